@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Every amount of connected time is held as a duration text: hours (at least two
+// digits, no upper limit), ":", two-digit minutes, ":", two-digit seconds.
+// Fields are taken by position from the right: the last two characters are the
+// seconds, the two starting five from the right the minutes, everything before
+// the last six the hours. Each field is a 16-bit signed number.
+//
+// The procedures never throw and never guess: a text that is not a duration
+// text (too short, a field that is not a number, a field out of range) gives
+// std::nullopt, and the caller decides what to do with it.
+namespace duration {
+
+inline const QString Zero = QStringLiteral("00:00:00");
+
+struct Fields {
+    qint16 hours = 0;
+    qint16 minutes = 0;
+    qint16 seconds = 0;
+};
+
+std::optional<Fields> parse(const QString &text);
+bool isDurationText(const QString &text);
+
+std::optional<qint16> Heures(const QString &text);
+std::optional<qint16> Minutes(const QString &text);
+std::optional<qint16> Secondes(const QString &text);
+
+// One second (or one minute) later. Only the exact value 60 carries, so a field
+// already above 59 is advanced without being put right (00:00:75 -> 00:00:76).
+std::optional<QString> AjouteSeconde(const QString &text);
+std::optional<QString> AjouteMinute(const QString &text);
+
+// -1 when a is longer than b, 0 when equal, 1 when a is shorter. Fields are
+// compared as numbers: 9:00:00 equals 09:00:00.
+std::optional<int> CompareDurees(const QString &a, const QString &b);
+
+// The text of a counter that is to be shown and counted: the text itself when it
+// is a duration text, "00:00:00" otherwise.
+QString orZero(const QString &text);
+
+} // namespace duration
