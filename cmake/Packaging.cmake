@@ -18,10 +18,13 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${DIALMETER_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://${DIALMETER_WEBSITE}")
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt finds its display plugins at run time: no library link names them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "adduser, qt6-qpa-plugins")
+# Qt finds its display plugins at run time: no library link names them. The
+# windows were laid out in Arial: Liberation Sans, of the same metrics, stands
+# in for it (a wider sans-serif would cut their texts). Qt's own texts (the Yes
+# and No of a question) come in the chosen language from its translations.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "adduser, qt6-qpa-plugins, fonts-liberation, qt6-translations-l10n")
 # A Wayland session without XWayland needs Qt's Wayland platform.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, qt6-wayland")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
   ${PROJECT_SOURCE_DIR}/resources/debian/postinst
   ${PROJECT_SOURCE_DIR}/resources/debian/postrm)

@@ -24,7 +24,7 @@ int registerUser(SettingsStore &store, const QString &userName)
 }
 
 StartupOutcome runEntryProcedure(SettingsStore &store, const SystemIdentity &identity, const Journal &journal,
-                                 std::optional<qint64> screenWidthTwips)
+                                 std::optional<qint64> screenRightTwips)
 {
     StartupOutcome outcome;
     outcome.oldWindows = identity.windowsMajorVersion() == 4;
@@ -36,8 +36,8 @@ StartupOutcome runEntryProcedure(SettingsStore &store, const SystemIdentity &ide
 
     schema::ensureValue(store, schema::options::OldHideWay);
     schema::ensureValue(store, schema::options::Cache);
-    if (screenWidthTwips && store.value(HKLM, schema::options::X.path) == SettingsStore::ErrorText) {
-        store.write(HKLM, schema::options::X.path, QString::number(schema::defaultConsoleLeft(*screenWidthTwips)));
+    if (screenRightTwips && store.value(HKLM, schema::options::X.path) == SettingsStore::ErrorText) {
+        store.write(HKLM, schema::options::X.path, QString::number(schema::defaultConsoleLeft(*screenRightTwips)));
         store.write(HKLM, schema::options::Y.path, schema::options::Y.defaultText);
     }
     schema::ensureValue(store, schema::options::Ancrage);

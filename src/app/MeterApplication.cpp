@@ -86,10 +86,10 @@ void MeterApplication::tell(const QString &message, Wait wait)
         box->open();
 }
 
-qint64 MeterApplication::screenWidthTwips()
+qint64 MeterApplication::screenRightTwips()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? twips::fromPixels(screen->geometry().width()) : 0;
+    return screen ? twips::fromPixels(screen->geometry().x() + screen->geometry().width()) : 0;
 }
 
 bool MeterApplication::placesConsole()
@@ -132,9 +132,9 @@ bool MeterApplication::start()
     store_->setFailureHandler([this](const QString &message) { tell(message); });
     journal_ = std::make_unique<Journal>(folder, clock_);
 
-    const qint64 screenWidth = screenWidthTwips();
+    const qint64 screenRight = screenRightTwips();
     const StartupOutcome outcome = runEntryProcedure(*store_, platformIdentity(), *journal_,
-                                                     placesConsole() ? std::optional(screenWidth) : std::nullopt);
+                                                     placesConsole() ? std::optional(screenRight) : std::nullopt);
 
     language_ = std::make_unique<Language>(Language::programFolders(folder), folder);
     language_->setErrorHandler([this](const QString &message) { tell(message); });
@@ -178,7 +178,12 @@ bool MeterApplication::start()
                 tell(title + QStringLiteral(" — ") + text);
         });
     });
-    consoleCore_->load(screenWidth);
+    // Without a tray icon the console is the only way to the menu, on a
+    // desktop where someone sees it.
+    const QString platform = QGuiApplication::platformName();
+    consoleCore_->keepReachable = !trayForm.hasTray() && platform != QLatin1String("offscreen")
+        && platform != QLatin1String("minimal");
+    consoleCore_->load(screenRight);
     watchStore(folder);
     // Told in the language the load has chosen. A Wayland desktop without a
     // panel for the icon is common: there it is a notification, not a box to

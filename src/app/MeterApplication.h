@@ -45,7 +45,8 @@ protected:
 private:
     enum class Wait { No, UntilRead };
     void tell(const QString &message, Wait wait = Wait::No);
-    static qint64 screenWidthTwips();
+    // The primary screen's right edge, from the left of the whole desktop.
+    static qint64 screenRightTwips();
     // Whether the meter places the console on a real screen: not on the
     // offscreen platform's make-believe one, nor where the compositor places
     // the windows.

@@ -4,6 +4,8 @@
 #include "ConsoleView.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include "language/Language.h"
 #include "language/LanguageTargets.h"
 #include "metering/Meter.h"
@@ -34,11 +36,11 @@ qint64 ConsoleCore::storedPosition(const QString &path, qint64 fallback) const
     return ok && qAbs(twips) < 1e9 ? qRound64(twips) : fallback;
 }
 
-void ConsoleCore::load(qint64 screenWidthTwips)
+void ConsoleCore::load(qint64 screenRightTwips)
 {
-    screenWidth_ = screenWidthTwips;
+    screenRight_ = screenRightTwips;
     slideToHide = schema::readTruth(s_.store.value(HKLM, schema::options::OldHideWay.path), true);
-    const qint64 defaultLeft = schema::defaultConsoleLeft(screenWidthTwips);
+    const qint64 defaultLeft = schema::defaultConsoleLeft(screenRightTwips);
     const qint64 defaultTop = schema::options::Y.defaultText.toLongLong();
     const qint64 left = storedPosition(schema::options::X.path, defaultLeft);
     const qint64 top = storedPosition(schema::options::Y.path, defaultTop);
@@ -46,12 +48,14 @@ void ConsoleCore::load(qint64 screenWidthTwips)
     // up at the default place instead (the stored place stays until the Options
     // dialog is confirmed).
     const bool reachable = s_.view.fitsOnScreen(left, top);
-    shownLeft_ = reachable ? left : defaultLeft;
-    if (schema::readTruth(s_.store.value(HKLM, schema::options::Cache.path), false)) {
+    const qint64 shownLeft = reachable ? left : defaultLeft;
+    // Without a tray icon a console hidden at the last quit is shown: nothing
+    // else would lead to it.
+    if (!keepReachable && schema::readTruth(s_.store.value(HKLM, schema::options::Cache.path), false)) {
         hidden = true;
-        hiding_.hideAtStart();
+        hiding_.hideAtStart(shownLeft);
     } else {
-        s_.view.placeLeft(shownLeft_);
+        s_.view.placeLeft(shownLeft);
     }
     s_.view.placeTop(reachable ? top : defaultTop);
 
@@ -70,14 +74,31 @@ void ConsoleCore::load(qint64 screenWidthTwips)
 void ConsoleCore::applyLanguageAndOptions()
 {
     s_.language.selectStored(s_.store);
+    applyToolkitTexts();
     s_.language.apply(s_.windows.windowsToTranslate());
 
     applyHidingAndPlacement();
     QString error;
     if (!registerLaunchAtStartup(s_.store, s_.startupEntry, QCoreApplication::applicationFilePath(), &error) && s_.tell)
-        s_.tell(QStringLiteral("Le lancement à l'ouverture de session n'a pas pu être mis en place : %1").arg(error));
+        s_.tell(s_.language
+                    .message(QStringLiteral("LaunchNotSet"),
+                             QStringLiteral("Le lancement à l'ouverture de session n'a pas pu être mis en place : %1"))
+                    .arg(error));
 
     meter_.readOptions();
+}
+
+void ConsoleCore::applyToolkitTexts()
+{
+    const QString locale = s_.language.locale();
+    if (locale == toolkitLocale_)
+        return;
+    toolkitLocale_ = locale;
+    QCoreApplication::removeTranslator(&toolkitTexts_);
+    // No file for the language (English, the toolkit's own) leaves its texts.
+    if (toolkitTexts_.load(QLocale(locale), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&toolkitTexts_);
 }
 
 bool ConsoleCore::anchored() const

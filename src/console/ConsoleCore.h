@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTranslator>
 
 class Meter;
 
@@ -20,9 +21,9 @@ public:
     ConsoleCore(ConsoleServices services, Meter &meter);
 
     // Places or hides the console, loads the meter, applies the options and
-    // shows whether the package is exceeded. The screen width (twips) places a
-    // console whose stored position does not read as a number.
-    void load(qint64 screenWidthTwips);
+    // shows whether the package is exceeded. The primary screen's right edge
+    // (twips) places a console whose stored position does not read as a number.
+    void load(qint64 screenRightTwips);
 
     // Applies the stored language and options to the windows and has the meter
     // read its options again; run at load and after the Options dialog is
@@ -34,10 +35,9 @@ public:
     // Whether the console is locked in place ("Ancrage" is not 0; missing or
     // unreadable counts as locked).
     bool anchored() const;
-    // Where the shown console stands: the stored left edge, or the default one
-    // when the stored position is on no screen (a monitor removed).
-    qint64 shownLeft() const { return shownLeft_; }
-    qint64 screenWidthTwips() const { return screenWidth_; }
+    // The right edge of the primary screen (twips), from which the default
+    // place is measured.
+    qint64 screenRightTwips() const { return screenRight_; }
 
     // Saves the hidden state and the counters; may run any number of times (a
     // desktop log-out that is cancelled saves without ending the program).
@@ -61,23 +61,31 @@ public:
     // cannot slide or be moved by the program, and the pop-up's figures come as
     // a desktop notification.
     bool compositorPlaces = false;
+    // There is no tray icon: the console is the only way to the menu, so it is
+    // never put wholly out of sight (it slides, keeping a strip on screen, and
+    // a hidden start shows it).
+    bool keepReachable = false;
 
     // Whether the console is put away by sliding (the style chosen, where the
     // program may move its windows) rather than by fading.
-    bool slides() const { return slideToHide && !compositorPlaces; }
+    bool slides() const { return (slideToHide || keepReachable) && !compositorPlaces; }
 
 private:
     qint64 storedPosition(const QString &path, qint64 fallback) const;
+    // The toolkit's own texts (the standard buttons of a question) in the
+    // language in force.
+    void applyToolkitTexts();
 
     ConsoleServices s_;
     Meter &meter_;
     ConsoleHiding hiding_{*this};
     ConsoleMouse mouse_{*this};
     ThresholdWarnings warnings_;
-    qint64 shownLeft_ = 0;
-    qint64 screenWidth_ = 0;
+    qint64 screenRight_ = 0;
     bool loaded_ = false;
     bool shutdownDone_ = false;
+    QTranslator toolkitTexts_;
+    QString toolkitLocale_;
     // The meter's news is heard while this lives: it goes first.
     QObject listening_;
 };

@@ -24,8 +24,16 @@ void ConsoleHiding::refreshHidden()
 void ConsoleHiding::setAlpha(int alpha)
 {
     // Old systems have no layered windows: the animation runs, the look stays.
-    if (!console_.oldWindows)
-        console_.services().view.setOpacity(alpha);
+    if (console_.oldWindows)
+        return;
+    alpha_ = alpha;
+    console_.services().view.setOpacity(alpha);
+}
+
+void ConsoleHiding::restoreOpacity()
+{
+    if (alpha_ != Opaque)
+        setAlpha(Opaque);
 }
 
 void ConsoleHiding::finish(bool hidden)
@@ -38,8 +46,43 @@ void ConsoleHiding::finish(bool hidden)
 void ConsoleHiding::toggleHidden()
 {
     refreshHidden();
-    console_.services().view.setTimerRunning(
-        console_.slides() ? ConsoleView::Timer::Slide : ConsoleView::Timer::HideFade, true);
+    ConsoleView &view = console_.services().view;
+    if (console_.hidden) {
+        // The window itself may have been taken off the screen (closed by the
+        // window manager): it is shown again, then slid or faded in.
+        view.showConsole();
+    } else if (console_.keepReachable && console_.compositorPlaces) {
+        // Put away there it would be taken off the screen, with no icon to
+        // bring it back.
+        return;
+    }
+    view.setTimerRunning(console_.slides() ? ConsoleView::Timer::Slide : ConsoleView::Timer::HideFade, true);
+}
+
+void ConsoleHiding::hideIfShown()
+{
+    refreshHidden();
+    if (!console_.hidden)
+        toggleHidden();
+}
+
+qint64 ConsoleHiding::shownLeft() const
+{
+    return console_.services().view.leftTwips() - slidTwips_;
+}
+
+void ConsoleHiding::bringBack(qint64 left)
+{
+    ConsoleView &view = console_.services().view;
+    view.setTimerRunning(ConsoleView::Timer::Slide, false);
+    view.setTimerRunning(ConsoleView::Timer::HideFade, false);
+    slideCount_ = 0;
+    hideFade_ = 0;
+    heldSteps_ = 0;
+    slidTwips_ = 0;
+    view.placeLeft(left);
+    restoreOpacity();
+    finish(false);
 }
 
 void ConsoleHiding::slideStep()
@@ -49,10 +92,26 @@ void ConsoleHiding::slideStep()
         slideCount_ = 0;
         finish(!console_.hidden);
         view.setTimerRunning(ConsoleView::Timer::Slide, false);
+        // A console faded out for the pop-up meanwhile, whose fade-in was
+        // skipped because it was put away, is seen again.
+        restoreOpacity();
         return;
     }
     ++slideCount_;
-    view.placeLeft(view.leftTwips() + (console_.hidden ? -SlideStepTwips : SlideStepTwips));
+    const int step = console_.hidden ? -SlideStepTwips : SlideStepTwips;
+    if (console_.hidden && heldSteps_ > 0) {
+        --heldSteps_;
+        return;
+    }
+    // Without a tray icon the console is the only way to the menu: a strip of
+    // it stays on a screen, wherever it was dragged to.
+    if (!console_.hidden && console_.keepReachable
+        && !view.fitsOnScreen(view.leftTwips() + step + StripTwips, view.topTwips())) {
+        ++heldSteps_;
+        return;
+    }
+    slidTwips_ += step;
+    view.placeLeft(view.leftTwips() + step);
 }
 
 void ConsoleHiding::hideFadeStep()
@@ -68,17 +127,21 @@ void ConsoleHiding::hideFadeStep()
     setAlpha(console_.hidden ? hideFade_ : Opaque - hideFade_);
 }
 
-void ConsoleHiding::hideAtStart()
+void ConsoleHiding::hideAtStart(qint64 shownLeft)
 {
     refreshHidden();
     ConsoleView &view = console_.services().view;
     if (console_.slides()) {
         // The slid-away place, in a wide integer: a left edge near 32767 twips
         // does not overflow.
-        view.placeLeft(console_.shownLeft() + SlideSteps * SlideStepTwips);
+        slidTwips_ = SlideSteps * SlideStepTwips;
     } else {
+        slidTwips_ = 0;
         setAlpha(0);
     }
+    // A console faded out stands where it is shown too, so that it does not
+    // jump when it fades in.
+    view.placeLeft(shownLeft + slidTwips_);
     view.offerShow(true);
 }
 
@@ -125,4 +188,9 @@ void ConsoleHiding::popupFadeStep()
     popupFade_ = 0;
     view.setTimerRunning(ConsoleView::Timer::PopupFade, false);
     popupShown_ = false;
+    // A fade-in skipped because the console was slid away meanwhile leaves it
+    // opaque, so that its strip shows and it slides back seen. Faded out, it
+    // stays invisible.
+    if (!console_.hidden || console_.slides())
+        restoreOpacity();
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QtGlobal>
+
 class ConsoleCore;
 
 // Putting the console away and bringing it back, always animated: sliding
@@ -13,13 +15,25 @@ public:
     static constexpr int SlideSteps = 45;
     static constexpr int SlideStepTwips = 75;
     static constexpr int FadeStep = 15;
+    // What a console slid away keeps on screen when it must stay within reach.
+    static constexpr int StripTwips = 225;
 
     explicit ConsoleHiding(ConsoleCore &console);
 
     // Hides a shown console, shows a hidden one.
     void toggleHidden();
-    // Puts the console straight into the hidden state, for a hidden start.
-    void hideAtStart();
+    // Puts the console straight into the hidden state, for a hidden start:
+    // slid away from, or faded out at, the left edge it is shown at.
+    void hideAtStart(qint64 shownLeft);
+    // Hides a shown console, as a double click does; used when the window is
+    // asked to close, so that "Montrer" can bring it back.
+    void hideIfShown();
+    // Stops any hide or show under way and puts the console at once, opaque,
+    // at `left`, and marks it shown.
+    void bringBack(qint64 left);
+    // The left edge of the console as shown: where it stands, less the way it
+    // is slid away.
+    qint64 shownLeft() const;
     // Fades the console out, then asks for the pop-up.
     void fadeOutForPopup();
     // Fades the console back in after the pop-up.
@@ -35,6 +49,8 @@ private:
     void refreshHidden();
     void finish(bool hidden);
     void setAlpha(int alpha);
+    // Full opacity again, where something left the console faded.
+    void restoreOpacity();
 
     ConsoleCore &console_;
     int slideCount_ = 0;
@@ -42,4 +58,11 @@ private:
     int popupFade_ = 0;
     bool popupOut_ = false;
     bool popupShown_ = false;
+    // The opacity last given to the window.
+    int alpha_ = 255;
+    // How far the console is slid away from where it is shown.
+    qint64 slidTwips_ = 0;
+    // Steps of a hide that left the console where it was, so as to keep it
+    // within reach; the show that follows takes them first, in place.
+    int heldSteps_ = 0;
 };

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include <QGuiApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -134,6 +135,13 @@ bool ConsoleWindow::eventFilter(QObject *watched, QEvent *event)
     default:
         return false;
     }
+}
+
+void ConsoleWindow::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    if (core_)
+        core_->hiding().hideIfShown();
 }
 
 void ConsoleWindow::setLabel(const char *name, const QString &text)

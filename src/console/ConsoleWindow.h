@@ -60,6 +60,9 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Closing the console (the window manager's close) puts it away, as
+    // "Cacher" does: the window stays, for "Montrer" to bring back.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void setLabel(const char *name, const QString &text);

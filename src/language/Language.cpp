@@ -4,11 +4,13 @@
 #include "IniFile.h"
 #include "TranslationTarget.h"
 #include "store/DataFile.h"
+#include "store/NameFolding.h"
 #include "store/Schema.h"
 #include "store/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 QString unescapeText(QString text)
 {
@@ -38,7 +40,45 @@ QStringList Language::programFolders(const QString &dataFolder)
 bool Language::selectStored(const SettingsStore &store)
 {
     const QString name = store.value(SettingsStore::LocalMachine, schema::options::Langage.path);
-    return select(name == SettingsStore::ErrorText ? DefaultName : name);
+    if (name != SettingsStore::ErrorText && select(name))
+        return true;
+    // French, from its file when there is one, else the built-in texts: never
+    // the texts of a language no longer chosen, nor the holders' placeholders
+    // while a French file is at hand.
+    if (select(DefaultName))
+        return true;
+    languageFile_.clear();
+    return false;
+}
+
+std::optional<Language::Found> Language::find(const QString &name) const
+{
+    // A name is a file name in the "lang" folders, never a path out of them.
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+        || name.contains(QLatin1String("..")) || name.contains(QChar(0)))
+        return std::nullopt;
+    const QString wanted = foldName(name);
+    for (const QString &folder : folders_) {
+        const QDir lang(QDir(folder).filePath(QStringLiteral("lang")));
+        QStringList candidates{name + QStringLiteral(".lang")};
+        for (const QString &entry : lang.entryList({QStringLiteral("*.lang")}, QDir::Files, QDir::Name))
+            if (entry != candidates.front() && foldName(QFileInfo(entry).completeBaseName()) == wanted)
+                candidates << entry;
+        for (const QString &candidate : candidates) {
+            const QString path = lang.filePath(candidate);
+            QFile file(path);
+            QString error;
+            const bool shared = !sharedFolder_.isEmpty() && folder == sharedFolder_;
+            if (openLanguageFile(file, shared, &error))
+                return Found{path, shared};
+        }
+    }
+    return std::nullopt;
+}
+
+bool Language::exists(const QString &name) const
+{
+    return find(name).has_value();
 }
 
 bool Language::select(const QString &name)
@@ -47,22 +87,22 @@ bool Language::select(const QString &name)
         languageFile_.clear();
         return false;
     }
-    // A name is a file name in the "lang" folders, never a path out of them.
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1String(".."))
-        || name.contains(QChar(0)))
+    const auto found = find(name);
+    if (!found)
         return false;
-    for (const QString &folder : folders_) {
-        const QString path = QDir(folder).filePath(QStringLiteral("lang/") + name + QStringLiteral(".lang"));
-        QFile file(path);
-        QString error;
-        const bool shared = !sharedFolder_.isEmpty() && folder == sharedFolder_;
-        if (openLanguageFile(file, shared, &error)) {
-            languageFile_ = path;
-            languageFileShared_ = shared;
-            return true;
-        }
-    }
-    return false;
+    languageFile_ = found->path;
+    languageFileShared_ = found->shared;
+    return true;
+}
+
+QString Language::name() const
+{
+    return languageFile_.isEmpty() ? DefaultName : QFileInfo(languageFile_).completeBaseName();
+}
+
+QString Language::locale() const
+{
+    return text(QStringLiteral("Language"), QStringLiteral("Locale"), QStringLiteral("fr")).trimmed();
 }
 
 bool Language::openLanguageFile(QFile &file, bool shared, QString *error)
@@ -90,13 +130,18 @@ bool Language::load(IniFile &ini, QString *error) const
 
 QString Language::message(const QString &key, const QString &builtIn) const
 {
+    return text(QStringLiteral("Messages"), key, builtIn);
+}
+
+QString Language::text(const QString &section, const QString &key, const QString &builtIn) const
+{
     if (languageFile_.isEmpty())
         return builtIn;
     IniFile file;
     QString error;
     if (!load(file, &error))
         return builtIn;
-    const QString text = file.value(key, {}, QStringLiteral("Messages"));
+    const QString text = file.value(key, {}, section);
     return text.isEmpty() ? builtIn : unescapeText(text);
 }
 
@@ -123,7 +168,7 @@ void Language::apply(const QList<TranslationTarget *> &windows) const
     QString error;
     if (!load(file, &error)) {
         if (onError_)
-            onError_(QStringLiteral("ERREUR value ") + error);
+            onError_(QStringLiteral("ERREUR INIProfileRead ") + error);
         return;
     }
     for (TranslationTarget *window : windows) {

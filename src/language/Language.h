@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class IniFile;
 class QFile;
@@ -28,14 +29,25 @@ public:
     // Makes the file of that language the one in force when a usable one exists
     // (the first folder's that is; an untrusted file of the shared folder is
     // passed over), and says
-    // so. An empty name puts the built-in texts back in force; a name without a
-    // file, or one that would leave the "lang" folders, changes nothing.
+    // so. Names match file names without regard to case ("english" is
+    // English.lang). An empty name puts the built-in texts back in force; a
+    // name without a file, or one that would leave the "lang" folders, changes
+    // nothing.
     bool select(const QString &name);
+    // Whether that language has a usable file.
+    bool exists(const QString &name) const;
     // Selects the language the store names; a meter that never had its language
-    // chosen speaks French, the language of its built-in texts and of its
-    // journal words.
+    // chosen, or whose language has no file (any longer), speaks French, the
+    // language of its built-in texts and of its journal words.
     bool selectStored(const SettingsStore &store);
     QString languageFile() const { return languageFile_; }
+    // The name of the language in force, as its file spells it; French when no
+    // file is in force.
+    QString name() const;
+    // The locale of the language in force, for the toolkit's own texts (its
+    // standard buttons): the file's key Locale of section "Language", "fr"
+    // for the built-in texts.
+    QString locale() const;
 
     // Replaces the captions and texts that the file gives, window by window. The
     // file is read once for the whole call: an error while reading it is
@@ -45,6 +57,8 @@ public:
     // A message in the language in force: the key of section "Messages" of the
     // file, or the built-in (French) text when the file has none.
     QString message(const QString &key, const QString &builtIn) const;
+    // A key of any section of the file in force, or the built-in text.
+    QString text(const QString &section, const QString &key, const QString &builtIn) const;
 
     void setErrorHandler(std::function<void(const QString &)> handler) { onError_ = std::move(handler); }
 
@@ -58,6 +72,11 @@ private:
     // written by every member of its group.
     static bool openLanguageFile(QFile &file, bool shared, QString *error);
     bool load(IniFile &ini, QString *error) const;
+    struct Found {
+        QString path;
+        bool shared = false;
+    };
+    std::optional<Found> find(const QString &name) const;
 
     QStringList folders_;
     QString sharedFolder_;

@@ -5,8 +5,9 @@
 #include "OptionsLogic.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
-#include <QEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,22 +33,49 @@ OptionsDialog::OptionsDialog(OptionsLogic &logic, const Language &language)
             [alarm] { alarm->setEnabled(false); });
     connect(control<QRadioButton>(QStringLiteral("ForfCustOpt")), &QRadioButton::clicked, alarm,
             [alarm] { alarm->setEnabled(true); });
-    // Going into a list chooses what the list is for.
-    control<QWidget>(QStringLiteral("List1"))->installEventFilter(this);
-    control<QWidget>(QStringLiteral("List2"))->installEventFilter(this);
+    // Clicking into a list, picking from it or typing in it chooses what the
+    // list is for; passing through it with the keyboard chooses nothing.
+    for (const char *name : {"List1", "List2"}) {
+        auto *list = control<QComboBox>(QString::fromLatin1(name));
+        const bool package = list->objectName() == QLatin1String("List1");
+        const auto choose = [this, package] { package ? choosePackageList() : chooseDayList(); };
+        list->installEventFilter(this);
+        whenChosen(list, choose);
+        if (QLineEdit *edit = list->lineEdit()) {
+            edit->installEventFilter(this);
+            connect(edit, &QLineEdit::textEdited, this, choose);
+        }
+    }
+}
+
+void OptionsDialog::choosePackageList()
+{
+    control<QRadioButton>(QStringLiteral("ForfCustOpt"))->setChecked(true);
+    control<QCheckBox>(QStringLiteral("AlarmChk"))->setEnabled(true);
+}
+
+void OptionsDialog::chooseDayList()
+{
+    control<QRadioButton>(QStringLiteral("RazCustOpt"))->setChecked(true);
 }
 
 bool OptionsDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn) {
-        if (watched == control(QStringLiteral("List1"))) {
-            control<QRadioButton>(QStringLiteral("ForfCustOpt"))->setChecked(true);
-            control<QCheckBox>(QStringLiteral("AlarmChk"))->setEnabled(true);
-        } else if (watched == control(QStringLiteral("List2"))) {
-            control<QRadioButton>(QStringLiteral("RazCustOpt"))->setChecked(true);
-        }
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto *list1 = control<QComboBox>(QStringLiteral("List1"));
+        auto *list2 = control<QComboBox>(QStringLiteral("List2"));
+        if (watched == list1 || watched == list1->lineEdit())
+            choosePackageList();
+        else if (watched == list2 || watched == list2->lineEdit())
+            chooseDayList();
     }
     return CatalogueWindow::eventFilter(watched, event);
+}
+
+void OptionsDialog::closeEvent(QCloseEvent *event)
+{
+    CatalogueWindow::closeEvent(event);
+    logic_.closed();
 }
 
 void OptionsDialog::loadValues()
@@ -66,6 +94,7 @@ void OptionsDialog::loadValues()
     OptionsForm loaded = form();
     logic_.load(loaded);
     show(loaded);
+    showMoving(logic_.movable());
 }
 
 void OptionsDialog::reload()
@@ -135,13 +164,20 @@ void OptionsDialog::ok()
     }
     logic_.ok(current);
     control<QLabel>(QStringLiteral("TempsForfait"))->setText(current.packageTime);
-    control<QPushButton>(QStringLiteral("Ancrable"))->setText(QStringLiteral("Déplacer la console"));
+    showMoving(false);
     hide();
 }
 
 void OptionsDialog::toggleMoving()
 {
-    const bool movable = logic_.toggleMoving();
-    control<QPushButton>(QStringLiteral("Ancrable"))
-        ->setText(movable ? QStringLiteral("Fin du déplacement") : QStringLiteral("Déplacer la console"));
+    showMoving(logic_.toggleMoving());
+}
+
+void OptionsDialog::showMoving(bool movable)
+{
+    const QString button = QStringLiteral("Ancrable");
+    const QString text = movable ? language_.message(QStringLiteral("EndMoving"), QStringLiteral("Fin du déplacement"))
+                                 : language_.text(design().name, button + QStringLiteral("_Caption"),
+                                                  design().control(button)->text);
+    control<QPushButton>(button)->setText(text);
 }

@@ -28,11 +28,18 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void show(const OptionsForm &form);
     void ok();
     void toggleMoving();
+    // "Déplacer la console", or "Fin du déplacement" while the console may be
+    // moved, in the language in force.
+    void showMoving(bool movable);
+    // The custom package, or the custom reset day, is chosen.
+    void choosePackageList();
+    void chooseDayList();
 
     OptionsLogic &logic_;
     const Language &language_;

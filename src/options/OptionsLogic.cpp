@@ -9,6 +9,7 @@
 #include "metering/Meter.h"
 #include "metering/ResetRule.h"
 #include "store/Clock.h"
+#include "store/NameFolding.h"
 #include "store/Schema.h"
 #include "store/SettingsStore.h"
 
@@ -52,7 +53,8 @@ void OptionsLogic::load(OptionsForm &form) const
         form.hideCompletely = false;
     if (!firstRun()) {
         form.laterButtonsEnabled = true;
-        form.language = read(schema::options::Langage);
+        // The language in force, which is the stored one when it has a file.
+        form.language = console_.services().language.name();
         form.launchAtStartup = read(schema::options::LaunchAtWinStartup) == schema::FlagOn;
         form.percentBar = read(schema::options::Pourcent) == schema::FlagOn;
         form.alarm = read(schema::options::Alarm) == schema::FlagOn;
@@ -101,6 +103,11 @@ std::optional<QString> OptionsLogic::refusal(const OptionsForm &form) const
                      QStringLiteral("Le forfait doit être un nombre d'heures supérieur à zéro (par exemple 20 ou 1,5) : "
                                     "« %1 » ne convient pas."))
             .arg(form.hours);
+    if (!language.exists(form.language) && foldName(form.language.trimmed()) != foldName(Language::DefaultName))
+        return language
+            .message(QStringLiteral("LanguageRefused"),
+                     QStringLiteral("Il n'y a pas de fichier de langue pour « %1 » : choisissez une langue de la liste."))
+            .arg(form.language);
     if (form.customResetDay && !resetDayOf(form.resetDay))
         return language
             .message(QStringLiteral("ResetDayRefused"),
@@ -159,26 +166,10 @@ bool OptionsLogic::saveOptions(OptionsForm &form)
     store.write(HKLM, schema::OptionsKey + QStringLiteral("indivisible"), flag(form.indivisible));
     write(schema::options::Top, flag(form.onTop));
 
-    // A console put away when the options are confirmed comes back where it
-    // is shown, so that its stored place is that one.
-    if (console_.hidden) {
-        view.placeLeft(console_.shownLeft());
-        view.offerShow(false);
-    }
-    if (!form.hideCompletely) {
-        write(schema::options::OldHideWay, schema::truthText(true));
-        if (!console_.oldWindows)
-            view.setOpacity(255);
-    } else {
-        write(schema::options::OldHideWay, schema::truthText(false));
-        // A stored place that is not a number leaves the console where it is.
-        bool isNumber = false;
-        const double left = store.value(HKLM, schema::options::X.path).trimmed().toDouble(&isNumber);
-        if (isNumber && std::abs(left) < 1e9)
-            view.placeLeft(std::llround(left));
-    }
-    console_.hidden = false;
-    write(schema::options::Cache, schema::truthText(false));
+    write(schema::options::OldHideWay, schema::truthText(!form.hideCompletely));
+    // Whatever the style, the console comes back now where it is shown (slid
+    // back from wherever it was slid away, opaque), and the store says so.
+    console_.hiding().bringBack(console_.hiding().shownLeft());
     // Where the compositor places the console its place is not known: the
     // stored one is kept for a desktop where the meter places it again.
     if (!console_.compositorPlaces) {
@@ -209,15 +200,26 @@ bool OptionsLogic::ok(OptionsForm &form)
     return true;
 }
 
+void OptionsLogic::closed()
+{
+    if (firstRun())
+        console_.services().view.showConsole();
+}
+
 void OptionsLogic::defaultPosition()
 {
     ConsoleView &view = console_.services().view;
-    view.placeLeft(console_.screenWidthTwips() - 3550);
     view.placeTop(400);
+    // A hidden console is shown there, opaque, and the menu offers "Cacher".
+    console_.hiding().bringBack(console_.screenRightTwips() - 3550);
     SettingsStore &store = console_.services().store;
     store.write(HKLM, schema::options::X.path, QString::number(view.leftTwips()));
     store.write(HKLM, schema::options::Y.path, QString::number(view.topTwips()));
-    store.write(HKLM, schema::options::Cache.path, schema::truthText(false));
+}
+
+bool OptionsLogic::movable() const
+{
+    return !console_.anchored();
 }
 
 bool OptionsLogic::toggleMoving()

@@ -32,12 +32,19 @@ public:
     // when refused.
     bool ok(OptionsForm &form);
 
+    // The dialog closed from its title bar. At the first run the console is
+    // shown all the same, with nothing written: the first start stays to be
+    // confirmed at the next one.
+    void closed();
+
     // "Position par défaut": the console 3550 twips from the screen's right edge,
     // 400 from its top.
     void defaultPosition();
     // "Déplacer la console": unlocks a locked console, locks an unlocked one.
     // Returns whether the console can now be moved.
     bool toggleMoving();
+    // Whether the console may be moved now.
+    bool movable() const;
 
     bool firstRun() const;
 

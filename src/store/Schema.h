@@ -89,10 +89,10 @@ inline QString truthText(bool value)
 // A truth text read back: "True"/"False" in any case, or a number (0 is no).
 bool readTruth(const QString &text, bool fallback);
 
-// The console's default left edge: 3600 twips from the right of the screen.
-inline qint64 defaultConsoleLeft(qint64 screenWidthTwips)
+// The console's default left edge: 3600 twips left of the screen's right edge.
+inline qint64 defaultConsoleLeft(qint64 screenRightTwips)
 {
-    return screenWidthTwips - 3600;
+    return screenRightTwips - 3600;
 }
 
 } // namespace schema

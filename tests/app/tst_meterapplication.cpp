@@ -152,8 +152,8 @@ void TestMeterApplication::hiddenStartShowsTheConsoleHidden_data()
     QTest::addColumn<QPoint>("shownPlace");
     // X = 9000 twips (600 pixels), Y = 400 (26).
     QTest::addRow("slid away") << "True" << QPoint(825, 26) << 1.0 << QPoint(600, 26);
-    // Total hiding leaves the console where it was designed to stand.
-    QTest::addRow("transparent") << "False" << QPoint(333, 26) << 0.0 << QPoint(333, 26);
+    // Total hiding leaves the console at its place, transparent.
+    QTest::addRow("transparent") << "False" << QPoint(600, 26) << 0.0 << QPoint(600, 26);
 }
 
 void TestMeterApplication::hiddenStartShowsTheConsoleHidden()

@@ -321,8 +321,8 @@ void TestStartup::languageChosenAtStart_data()
     QTest::addColumn<QString>("selected");
     QTest::addRow("none stored: French") << QString() << "Français";
     QTest::addRow("English") << "English" << "English";
-    QTest::addRow("no such file") << "Klingon" << "";
-    QTest::addRow("a path") << "../Français" << "";
+    QTest::addRow("no such file: French") << "Klingon" << "Français";
+    QTest::addRow("a path: French") << "../Français" << "Français";
 }
 
 void TestStartup::languageChosenAtStart()

@@ -35,6 +35,12 @@ struct Console : ConsoleFixture {
     }
 };
 
+void slideToTheEnd(ConsoleFixture &c)
+{
+    for (int tick = 0; c.view.running(Timer::Slide) && tick < 1000; ++tick)
+        c.core.hiding().slideStep();
+}
+
 QList<int> steps(int from, int to, int step)
 {
     QList<int> values;
@@ -59,6 +65,10 @@ private slots:
     void hiddenStart_data();
     void hiddenStart();
     void whereTheCompositorPlacesTheConsoleItFadesInsteadOfSliding();
+    void popupAndSlideTogetherLeaveTheConsoleOpaque();
+    void closingHidesAndShowingShowsTheWindow();
+    void withoutATrayTheConsoleStaysWithinReach_data();
+    void withoutATrayTheConsoleStaysWithinReach();
 };
 
 void TestConsoleHiding::slideAwayAndBackReturnsToTheStart()
@@ -189,7 +199,7 @@ void TestConsoleHiding::hiddenStart_data()
     QTest::addRow("slid away from X") << "True" << "12000" << qint64(15375) << QList<int>();
     QTest::addRow("X near the 16-bit limit") << "True" << "32000" << qint64(35375) << QList<int>();
     QTest::addRow("X on no screen: the default place") << "True" << "900000" << qint64(15600 + 3375) << QList<int>();
-    QTest::addRow("faded out in place") << "False" << "12000" << qint64(-1) << QList<int>{0};
+    QTest::addRow("faded out at X") << "False" << "12000" << qint64(12000) << QList<int>{0};
 }
 
 void TestConsoleHiding::hiddenStart()
@@ -232,6 +242,93 @@ void TestConsoleHiding::whereTheCompositorPlacesTheConsoleItFadesInsteadOfSlidin
     QCOMPARE(c.get("Options\\Caché"), QStringLiteral("False"));
     // The chosen style stays stored for a desktop where the console slides.
     QCOMPARE(c.get("Options\\OldHideWay"), QStringLiteral("True"));
+}
+
+void TestConsoleHiding::popupAndSlideTogetherLeaveTheConsoleOpaque()
+{
+    Console c;
+    const qint64 start = c.view.left;
+    c.core.hiding().fadeOutForPopup();
+    c.runTimer(Timer::PopupFade);
+    QCOMPARE(c.view.alphas.last(), 0);
+    // "Cacher" while the pop-up is up: the pop-up's end finds the console put
+    // away and skips the fade-in.
+    c.core.hiding().toggleHidden();
+    c.runTimer(Timer::Slide);
+    c.core.hiding().fadeInAfterPopup();
+    c.runTimer(Timer::PopupFade);
+    c.core.hiding().toggleHidden();
+    c.runTimer(Timer::Slide);
+    QCOMPARE(c.view.left, start);
+    QCOMPARE(c.view.alphas.last(), 255);
+}
+
+void TestConsoleHiding::closingHidesAndShowingShowsTheWindow()
+{
+    Console c;
+    const qint64 start = c.view.left;
+    c.core.hiding().hideIfShown();
+    QCOMPARE(c.runTimer(Timer::Slide), 46);
+    QCOMPARE(c.get("Options\\Caché"), QStringLiteral("True"));
+    // Closed again while put away: nothing moves.
+    c.core.hiding().hideIfShown();
+    QVERIFY(!c.view.running(Timer::Slide));
+    const int shown = c.view.consoleShown;
+    c.core.hiding().toggleHidden();
+    QCOMPARE(c.view.consoleShown, shown + 1);
+    c.runTimer(Timer::Slide);
+    QCOMPARE(c.view.left, start);
+    QCOMPARE(c.view.offersShow, std::optional<bool>(false));
+}
+
+void TestConsoleHiding::withoutATrayTheConsoleStaysWithinReach_data()
+{
+    QTest::addColumn<QString>("oldHideWay");
+    QTest::addColumn<QString>("x");
+    QTest::addColumn<qint64>("slidTo");
+
+    // 1280 pixels of screen: 19200 twips. 225 twips of the console stay on it.
+    QTest::addRow("slides its whole way") << "True" << "12000" << qint64(15375);
+    QTest::addRow("near the right edge: stops at the strip") << "True" << "18000" << qint64(18900);
+    QTest::addRow("already at the strip: stays") << "True" << "19000" << qint64(19000);
+    QTest::addRow("total hiding slides instead") << "False" << "18000" << qint64(18900);
+}
+
+void TestConsoleHiding::withoutATrayTheConsoleStaysWithinReach()
+{
+    QFETCH(QString, oldHideWay);
+    QFETCH(QString, x);
+    QFETCH(qint64, slidTo);
+    ConsoleFixture c;
+    c.core.keepReachable = true;
+    c.set("Options\\OldHideWay", oldHideWay);
+    c.set("Options\\Caché", "True");
+    c.set("Options\\X", x);
+    c.run();
+    // A hidden start shows the console where it stands.
+    QVERIFY(!c.core.hidden);
+    QCOMPARE(c.view.left, x.toLongLong());
+    QVERIFY(c.view.alphas.isEmpty());
+    c.core.saveState();
+    QCOMPARE(c.get("Options\\Caché"), QStringLiteral("False"));
+
+    c.core.hiding().toggleHidden();
+    slideToTheEnd(c);
+    QCOMPARE(c.view.left, slidTo);
+    QVERIFY(c.view.alphas.isEmpty());
+    QCOMPARE(c.get("Options\\Caché"), QStringLiteral("True"));
+    c.core.hiding().toggleHidden();
+    slideToTheEnd(c);
+    QCOMPARE(c.view.left, x.toLongLong());
+    QCOMPARE(c.get("Options\\Caché"), QStringLiteral("False"));
+
+    // Where the compositor places the console it could only be taken off the
+    // screen: it stays.
+    c.core.compositorPlaces = true;
+    c.core.hiding().toggleHidden();
+    QVERIFY(!c.view.running(Timer::HideFade));
+    QVERIFY(!c.view.running(Timer::Slide));
+    QCOMPARE(c.get("Options\\Caché"), QStringLiteral("False"));
 }
 
 QTEST_GUILESS_MAIN(TestConsoleHiding)

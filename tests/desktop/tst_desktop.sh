@@ -7,9 +7,9 @@
 # transparent) and "Montrer" brings it back; and "Quitter" or a stop signal
 # ends the meter with its counters saved, even after a viewer was opened and
 # closed; the period outlook and the chart of the year open from the tray menu,
-# and a warning goes to the
-# desktop's notification service, or to a balloon on the tray icon when there
-# is none. Every step waits for the window, property or value it needs, with a
+# and a warning goes to the desktop's notification service, or to a balloon on
+# the tray icon when there is none; and without a tray a first start's Options
+# dialog closed from its title bar still shows the console. Every step waits for the window, property or value it needs, with a
 # generous deadline, so that a busy machine only makes it slower. Screenshots go
 # to the folder named by the third argument. Exits 77 (skipped) when the X tools
 # are missing.
@@ -47,7 +47,8 @@ export DISPLAY=:$number
 # The tray host first: a window manager that is still starting may leave its
 # panel unmapped.
 trayer --edge top --align right --widthtype pixel --width 60 --heighttype pixel --height 26 >"$work/trayer.log" 2>&1 &
-pids+=($!)
+trayer_pid=$!
+pids+=($trayer_pid)
 tray_host() { [ -n "$(xdotool search --onlyvisible --name '^panel$' 2>/dev/null)" ]; }
 wait_for "$patience" tray_host || { echo "FAIL: the tray host did not start"; cat "$work/trayer.log"; exit 1; }
 openbox >"$work/openbox.log" 2>&1 & pids+=($!)
@@ -187,10 +188,11 @@ fi
 check "Quitter ends the meter" stops_cleanly "$meter_pid"
 check "the counters were saved" is_stored "$total" 00:00:00
 
-# A console stored hidden comes up hidden, in the style chosen, and "Montrer"
-# (the menu's entry above "Quitter") brings it back. Then, with the journal
-# viewer open and the console closed by the window manager, a stop signal still
-# ends the meter.
+# A console stored hidden comes up hidden, in the style chosen and at its
+# stored place; "OK" in the Options dialog and "Montrer" (the menu's entry
+# above "Quitter") bring it back. The window manager's close puts it away as
+# "Cacher" does. Then, with the journal viewer open and the console closed by
+# the window manager, a stop signal still ends the meter.
 home transparent
 "$store" set 'SOFTWARE\Dialmeter\Options\Caché' True
 "$store" set 'SOFTWARE\Dialmeter\Options\OldHideWay' False
@@ -200,15 +202,35 @@ check "a console hidden by fading is on screen" start_meter transparent
 console=$(window_of "$meter_pid" 250 101)
 if [ -n "$console" ]; then
   check "fully transparent" [ "$(opacity "$console")" = 0 ]
-  check "where it was designed to stand" at_place "$console" "333 26"
+  check "where it is stored to stand" at_place "$console" "600 26"
+  # "OK" in the Options dialog (under "Réglages", the third entry from the
+  # bottom) brings it back, and says so.
+  menu "$meter_pid" Up Up Up Right Return
+  check "Options opens" wait_for "$patience" has_titled "$meter_pid" 'Options de Dialmeter'
+  dialog=$(titled "$meter_pid" 'Options de Dialmeter')
+  [ -n "$dialog" ] && xdotool mousemove --window "$dialog" 332 328 click 1   # "OK"
+  check "OK makes it opaque" wait_for "$patience" opaque "$console"
+  check "and the store says it is shown" wait_for "$patience" is_stored 'SOFTWARE\Dialmeter\Options\Caché' False
+  check "where it stood" at_place "$console" "600 26"
+  menu "$meter_pid" Up Up Return
+  check "Cacher fades it out" wait_for "$patience" is_stored 'SOFTWARE\Dialmeter\Options\Caché' True
   menu "$meter_pid" Up Up Return
   check "Montrer fades it in" wait_for "$patience" opaque "$console"
-  check "and it stays there" at_place "$console" "333 26"
+  check "and it stays there" at_place "$console" "600 26"
   check "the store says it is shown" wait_for "$patience" is_stored 'SOFTWARE\Dialmeter\Options\Caché' False
   import -window root "$shots/shown-after-fade.png"
   menu "$meter_pid" Down Down Down Down Return
   check "Journal opens" wait_for "$patience" has_titled "$meter_pid" 'Journal des connexions'
-  check "the window manager closes the console" close_by_window_manager "$console"
+  # Closed by the window manager, the console is put away as "Cacher" does,
+  # and "Montrer" brings it back.
+  xdotool windowactivate --sync "$console" && xdotool key alt+F4
+  transparent() { [ "$(opacity "$1")" = 0 ]; }
+  check "the window manager's close fades the console out" wait_for "$patience" transparent "$console"
+  check "and it is stored hidden" wait_for "$patience" is_stored 'SOFTWARE\Dialmeter\Options\Caché' True
+  menu "$meter_pid" Up Up Return
+  check "Montrer brings the closed console back" wait_for "$patience" opaque "$console"
+  check "on screen" viewable "$console"
+  check "the window manager closes it again" xdotool windowactivate --sync "$console" key alt+F4
 fi
 "$store" delete "$total" >/dev/null
 kill -TERM "$meter_pid"
@@ -319,6 +341,25 @@ home balloon
 check "a meter with a package, no notification service" start_meter balloon
 check "warns with a balloon on the tray icon" wait_for "$patience" more_windows "$meter_pid" 2
 import -window root "$shots/balloon.png"
+kill -TERM "$meter_pid"
+check "SIGTERM ends the meter" stops_cleanly "$meter_pid"
+
+# Without a notification area the console is the only way to the menu.
+kill "$trayer_pid"
+wait_for "$patience" bash -c '! xdotool search --onlyvisible --name "^panel$" >/dev/null 2>&1'
+# A first start whose Options dialog is closed from its title bar shows the
+# console all the same; the first start stays to be confirmed.
+home notray-first
+"$store" set 'SOFTWARE\Dialmeter\Options\FirstBoot' 1
+"$meter" >"$work/notray-first.log" 2>&1 &
+meter_pid=$!
+pids+=($meter_pid)
+check "a first start without a tray shows the Options dialog" \
+  wait_for "$patience" has_titled "$meter_pid" 'Options de Dialmeter'
+close_by_window_manager "$(titled "$meter_pid" 'Options de Dialmeter')"
+check "closing it shows the console" wait_for "$patience" has_window "$meter_pid" 250 101
+import -window root "$shots/notray-first-closed.png"
+check "the first start is still to be confirmed" is_stored 'SOFTWARE\Dialmeter\Options\FirstBoot' 1
 kill -TERM "$meter_pid"
 check "SIGTERM ends the meter" stops_cleanly "$meter_pid"
 

@@ -2,6 +2,8 @@
 #include "language/IniFile.h"
 #include "language/Language.h"
 #include "language/TranslationTarget.h"
+#include "store/SettingsStore.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,6 +80,8 @@ private slots:
     void legacyAndUnicodeFilesReadAlike();
     void applyReplacesOnlyNonEmptyWithWhatTheFileGives();
     void selectLanguage();
+    void storedLanguage_data();
+    void storedLanguage();
     void untrustedFilesArePassedOver_data();
     void untrustedFilesArePassedOver();
     void groupWritableFilesOutsideTheSharedFolderAreUsed();
@@ -204,6 +208,50 @@ void TestLanguage::selectLanguage()
     QCOMPARE(language.languageFile(), QString());
 }
 
+void TestLanguage::storedLanguage_data()
+{
+    QTest::addColumn<QString>("stored"); // empty: none stored
+    QTest::addColumn<QString>("file");   // the file in force, in the lang folder
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("locale");
+    QTest::addRow("English") << "English" << "English" << "English" << "en";
+    QTest::addRow("english, as typed") << "english" << "English" << "English" << "en";
+    QTest::addRow("ENGLISH") << "ENGLISH" << "English" << "English" << "en";
+    QTest::addRow("français, as typed") << "français" << "Français" << "Français" << "fr";
+    QTest::addRow("none stored: French") << "" << "Français" << "Français" << "fr";
+    QTest::addRow("a language without a file: French") << "Klingon" << "Français" << "Français" << "fr";
+}
+
+void TestLanguage::storedLanguage()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, file);
+    QFETCH(QString, name);
+    QFETCH(QString, locale);
+    LangFolder folder("English", "[Language]\nLocale=en\n[reg]\nConnexion_Caption=Connection\n");
+    folder.write("Français", "[reg]\nConnexion_Caption=Connexion\n");
+    TempStore t;
+    if (!stored.isEmpty())
+        QVERIFY(t.store.write(SettingsStore::LocalMachine, "SOFTWARE\\Dialmeter\\Options\\Langage", stored));
+    Language language({folder.dir.path()});
+    // A language in force before (chosen at the last "OK") gives way too.
+    QVERIFY(language.select("English"));
+    QVERIFY(language.selectStored(t.store));
+    QCOMPARE(language.languageFile(), folder.dir.filePath("lang/" + file + ".lang"));
+    QCOMPARE(language.name(), name);
+    QCOMPARE(language.locale(), locale);
+    QVERIFY(language.exists(stored.isEmpty() ? name : stored) == (stored != "Klingon"));
+
+    // With no French file either, the built-in texts, not the last language's.
+    QVERIFY(QFile::remove(folder.dir.filePath("lang/Français.lang")));
+    if (file == "Français") {
+        QVERIFY(!language.selectStored(t.store));
+        QCOMPARE(language.languageFile(), QString());
+        QCOMPARE(language.name(), QStringLiteral("Français"));
+        QCOMPARE(language.locale(), QStringLiteral("fr"));
+    }
+}
+
 void TestLanguage::untrustedFilesArePassedOver_data()
 {
     QTest::addColumn<QString>("how");
@@ -312,7 +360,7 @@ void TestLanguage::unreadableFileIsReportedOncePerApplication()
     FakeWindow optionsDialog, trayForm(QStringLiteral("Form2")), aboutBox(QStringLiteral("Form3"));
     language.apply({&optionsDialog, &trayForm, &aboutBox});
     QCOMPARE(errors.size(), 1);
-    QVERIFY(errors.front().startsWith("ERREUR value "));
+    QVERIFY(errors.front().startsWith("ERREUR INIProfileRead "));
     QCOMPARE(optionsDialog.controls[0].caption, QStringLiteral("Annuler"));
     language.apply({&optionsDialog});
     QCOMPARE(errors.size(), 2);

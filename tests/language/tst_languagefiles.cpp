@@ -3,6 +3,7 @@
 #include "language/IniFile.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QMap>
 #include <QSet>
 #include <QTest>
@@ -30,7 +31,8 @@ const QMap<QString, int> kMessages{{"PackageRefused", 1}, {"ResetDayRefused", 1}
                                    {"CounterAtLimit", 1}, {"StoreNotSaved", 2},   {"NoTray", 0},
                                    {"JournalNotRead", 1}, {"JournalCut", 1},  {"JournalNotErased", 1},
                                    {"ThresholdTitle", 1}, {"ThresholdText", 5}, {"ThresholdsRefused", 1},
-                                   {"ChartNotStarted", 2}};
+                                   {"ChartNotStarted", 2}, {"LanguageRefused", 1}, {"LaunchNotSet", 1},
+                                   {"EndMoving", 0}};
 
 } // namespace
 
@@ -85,6 +87,12 @@ void TestLanguageFiles::everyKeyNamesAControl()
         QVERIFY2(entry.value.size() < IniFile::MaxValueLength, qPrintable("too long: " + where));
         if (entry.section == QLatin1String("Messages")) {
             QVERIFY2(kMessages.contains(entry.key), qPrintable("no such message: " + where));
+            continue;
+        }
+        if (entry.section == QLatin1String("Language")) {
+            // The locale of the toolkit's own texts: a language code.
+            QVERIFY2(entry.key == QLatin1String("Locale"), qPrintable("no such key: " + where));
+            QVERIFY2(QLocale(entry.value).language() != QLocale::C, qPrintable("no such locale: " + entry.value));
             continue;
         }
         const catalogue::Window *window = nullptr;

@@ -6,10 +6,12 @@
 #include "options/OptionsDialog.h"
 #include "options/OptionsLogic.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -47,7 +49,12 @@ private slots:
     void typedTextsAreKeptAndAddNoItem_data();
     void typedTextsAreKeptAndAddNoItem();
     void refusedOkWritesNothing();
+    void closingFromTheTitleBar_data();
+    void closingFromTheTitleBar();
     void controlEvents();
+    void listsChooseOnlyWhenUsed_data();
+    void listsChooseOnlyWhenUsed();
+    void movingButtonCaption_data();
     void movingButtonCaption();
     void aboutBoxShowsTheVersionAfterTheLanguage();
     void alertOkShowsTheIndicator();
@@ -119,6 +126,27 @@ void TestOptionsDialog::refusedOkWritesNothing()
     QCOMPARE(d.get("Options\\Forf"), QStringLiteral("Erreur"));
 }
 
+void TestOptionsDialog::closingFromTheTitleBar_data()
+{
+    QTest::addColumn<bool>("firstRun");
+    QTest::addRow("first run: the console comes") << true;
+    QTest::addRow("later: nothing more") << false;
+}
+
+void TestOptionsDialog::closingFromTheTitleBar()
+{
+    QFETCH(bool, firstRun);
+    Dialog d(firstRun);
+    d.click("RazCustOpt");
+    const int shown = d.view.consoleShown;
+    QVERIFY(d.dialog.close());
+    QVERIFY(!d.dialog.isVisible());
+    QCOMPARE(d.view.consoleShown, shown + (firstRun ? 1 : 0));
+    // Nothing written: a first start stays to be confirmed.
+    QCOMPARE(d.get("Options\\Raz"), QStringLiteral("Erreur"));
+    QCOMPARE(d.get("Options\\FirstBoot"), firstRun ? QStringLiteral("1") : QStringLiteral("Erreur"));
+}
+
 void TestOptionsDialog::controlEvents()
 {
     Dialog d(false);
@@ -126,22 +154,87 @@ void TestOptionsDialog::controlEvents()
     QVERIFY(d.control<QWidget>("AlarmChk")->isEnabled());
     d.click("IllimitOpt");
     QVERIFY(!d.control<QWidget>("AlarmChk")->isEnabled());
-    d.control<QWidget>("List1")->setFocus();
+    QTest::mouseClick(d.control<QComboBox>("List1")->lineEdit(), Qt::LeftButton);
     QTRY_VERIFY(d.control<QRadioButton>("ForfCustOpt")->isChecked());
     QVERIFY(d.control<QWidget>("AlarmChk")->isEnabled());
-    d.control<QWidget>("List2")->setFocus();
+    QTest::mouseClick(d.control<QComboBox>("List2")->lineEdit(), Qt::LeftButton);
     QTRY_VERIFY(d.control<QRadioButton>("RazCustOpt")->isChecked());
     QVERIFY(d.control<QRadioButton>("ForfCustOpt")->isChecked()); // the other group keeps its choice
 }
 
+void TestOptionsDialog::listsChooseOnlyWhenUsed_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("package");
+    QTest::addColumn<bool>("day");
+    QTest::addRow("Tab through every control") << "tab" << false << false;
+    QTest::addRow("type hours") << "type List1" << true << false;
+    QTest::addRow("type a day") << "type List2" << false << true;
+    QTest::addRow("pick hours") << "pick List1" << true << false;
+    QTest::addRow("pick a day") << "pick List2" << false << true;
+}
+
+void TestOptionsDialog::listsChooseOnlyWhenUsed()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, package);
+    QFETCH(bool, day);
+    Dialog d(false);
+    QVERIFY(QTest::qWaitForWindowActive(&d.dialog));
+    if (how == "tab") {
+        // Twice round the whole dialog, into and out of both lists.
+        for (int i = 0; i < 60; ++i) {
+            QWidget *focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            QTest::keyClick(focused, Qt::Key_Tab);
+        }
+    } else {
+        auto *list = d.control<QComboBox>(how.section(' ', 1).toLatin1().constData());
+        list->setFocus(Qt::TabFocusReason);
+        if (how.startsWith("type"))
+            QTest::keyClicks(list->lineEdit(), "5");
+        else
+            QTest::keyClick(list, Qt::Key_Down);
+    }
+    QCOMPARE(d.control<QRadioButton>("ForfCustOpt")->isChecked(), package);
+    QCOMPARE(d.control<QRadioButton>("IllimitOpt")->isChecked(), !package);
+    QCOMPARE(d.control<QWidget>("AlarmChk")->isEnabled(), package);
+    QCOMPARE(d.control<QRadioButton>("RazCustOpt")->isChecked(), day);
+    QCOMPARE(d.control<QRadioButton>("Raz1erOpt")->isChecked(), !day);
+}
+
+void TestOptionsDialog::movingButtonCaption_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("move");
+    QTest::addColumn<QString>("end");
+    QTest::addRow("built in") << "" << "Déplacer la console" << "Fin du déplacement";
+    QTest::addRow("English") << "English" << "Move the console" << "End of moving";
+}
+
 void TestOptionsDialog::movingButtonCaption()
 {
+    QFETCH(QString, language);
+    QFETCH(QString, move);
+    QFETCH(QString, end);
     Dialog d(false);
+    if (!language.isEmpty()) {
+        writeLanguageFile(d.t.dir.path(), language,
+                          "[Form1]\nAncrable_Caption=Move the console\n[Messages]\nEndMoving=End of moving\n");
+        d.set("Options\\Langage", language);
+        d.core.applyLanguageAndOptions();
+        d.dialog.reload();
+    }
+    QCOMPARE(d.control<QPushButton>("Ancrable")->text(), move);
     d.click("Ancrable");
-    QCOMPARE(d.control<QPushButton>("Ancrable")->text(), QStringLiteral("Fin du déplacement"));
+    QCOMPARE(d.control<QPushButton>("Ancrable")->text(), end);
     QCOMPARE(d.get("Options\\Ancrage"), QStringLiteral("0"));
+    // Opened again, it still says what the next press does.
+    d.dialog.hide();
+    d.dialog.reload();
+    QCOMPARE(d.control<QPushButton>("Ancrable")->text(), end);
     d.click("Ancrable");
-    QCOMPARE(d.control<QPushButton>("Ancrable")->text(), QStringLiteral("Déplacer la console"));
+    QCOMPARE(d.control<QPushButton>("Ancrable")->text(), move);
     QCOMPARE(d.get("Options\\Ancrage"), QStringLiteral("1"));
 }
 

@@ -4,6 +4,9 @@
 #include "metering/DateText.h"
 #include "options/OptionsLogic.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QLibraryInfo>
 #include <QTest>
 
 namespace {
@@ -41,9 +44,12 @@ private slots:
     void okKeepsAResetDateStillAhead();
     void refusals_data();
     void refusals();
+    void toolkitTextsFollowTheLanguage_data();
+    void toolkitTextsFollowTheLanguage();
     void defaultPosition();
     void movingTogglesAndOkAnchors();
     void totalHidingWithAnUnreadableX();
+    void confirmingWhileHiddenBringsTheConsoleBack_data();
     void confirmingWhileHiddenBringsTheConsoleBack();
     void whereTheCompositorPlacesTheConsoleOkKeepsItsStoredPlace_data();
     void whereTheCompositorPlacesTheConsoleOkKeepsItsStoredPlace();
@@ -127,6 +133,8 @@ void TestOptionsLogic::storedTextsBackToControls()
               QString::fromLatin1(pair).section('=', 1));
     // Written under the lower-case name, read back under the capitalised one.
     o.t.store.write(SettingsStore::LocalMachine, "SOFTWARE\\Dialmeter\\Options\\indivisible", "1");
+    writeLanguageFile(o.t.dir.path(), "English", "");
+    o.core.applyLanguageAndOptions();
     OptionsForm form;
     o.logic.load(form);
     QVERIFY(form.laterButtonsEnabled);
@@ -184,12 +192,14 @@ void TestOptionsLogic::refusals_data()
     QTest::addColumn<QString>("hours");
     QTest::addColumn<QString>("day");
     QTest::addColumn<QString>("named");
-    QTest::addRow("hours not a number") << "beaucoup" << "" << "forfait";
-    QTest::addRow("no hours") << "0" << "" << "forfait";
-    QTest::addRow("negative hours") << "-3" << "" << "forfait";
-    QTest::addRow("day 29") << "" << "29" << "jour";
-    QTest::addRow("day 1") << "" << "1" << "jour";
-    QTest::addRow("day not whole") << "" << "7.5" << "jour";
+    QTest::addColumn<QString>("language");
+    QTest::addRow("hours not a number") << "beaucoup" << "" << "forfait" << "Français";
+    QTest::addRow("no hours") << "0" << "" << "forfait" << "Français";
+    QTest::addRow("negative hours") << "-3" << "" << "forfait" << "Français";
+    QTest::addRow("day 29") << "" << "29" << "jour" << "Français";
+    QTest::addRow("day 1") << "" << "1" << "jour" << "Français";
+    QTest::addRow("day not whole") << "" << "7.5" << "jour" << "Français";
+    QTest::addRow("a language without a file") << "" << "" << "langue" << "Klingon";
 }
 
 void TestOptionsLogic::refusals()
@@ -197,6 +207,7 @@ void TestOptionsLogic::refusals()
     QFETCH(QString, hours);
     QFETCH(QString, day);
     QFETCH(QString, named);
+    QFETCH(QString, language);
     Options o;
     const QMap<QString, QString> before = options(o);
     OptionsForm form;
@@ -205,6 +216,7 @@ void TestOptionsLogic::refusals()
     form.hours = hours;
     form.customResetDay = !day.isEmpty();
     form.resetDay = day;
+    form.language = language;
     const auto message = o.logic.refusal(form);
     QVERIFY(message);
     QVERIFY2(message->contains(named), qPrintable(*message));
@@ -213,10 +225,39 @@ void TestOptionsLogic::refusals()
 
     // In the user's language.
     writeLanguageFile(o.t.dir.path(), "English",
-                      "[Messages]\nPackageRefused=Not a package: %1\nResetDayRefused=Not a day: %1\n");
+                      "[Messages]\nPackageRefused=Not a package: %1\nResetDayRefused=Not a day: %1\n"
+                      "LanguageRefused=Not a language: %1\n");
     QVERIFY(o.language.select("English"));
-    QCOMPARE(*o.logic.refusal(form), QStringLiteral("Not a %1: %2").arg(named == "jour" ? "day" : "package",
-                                                                     hours.isEmpty() ? day : hours));
+    const QString what = named == "jour" ? "day" : named == "langue" ? "language" : "package";
+    QCOMPARE(*o.logic.refusal(form),
+             QStringLiteral("Not a %1: %2").arg(what, !hours.isEmpty() ? hours : !day.isEmpty() ? day : language));
+}
+
+void TestOptionsLogic::toolkitTextsFollowTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("yes");
+    QTest::addRow("built-in French") << "Français" << "&Oui";
+    QTest::addRow("English") << "English" << "&Yes";
+    QTest::addRow("French again") << "English,Français" << "&Oui";
+}
+
+void TestOptionsLogic::toolkitTextsFollowTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, yes);
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_fr.qm"))
+        QFAIL("the toolkit's French texts (qt6-translations-l10n) are not installed");
+    Options o;
+    writeLanguageFile(o.t.dir.path(), "English", "[Language]\nLocale=en\n");
+    for (const QString &chosen : language.split(',')) {
+        OptionsForm form;
+        o.logic.load(form);
+        form.language = chosen;
+        QVERIFY(o.logic.ok(form));
+    }
+    // The standard buttons of the reset question.
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), yes);
 }
 
 void TestOptionsLogic::defaultPosition()
@@ -260,20 +301,60 @@ void TestOptionsLogic::totalHidingWithAnUnreadableX()
     QCOMPARE(o.get("Options\\X"), QString::number(left));
 }
 
+void TestOptionsLogic::confirmingWhileHiddenBringsTheConsoleBack_data()
+{
+    QTest::addColumn<QString>("oldHideWay");
+    QTest::addColumn<bool>("dragged");
+    QTest::addColumn<int>("hideTicks"); // -1: to the end of the hide
+    QTest::addColumn<bool>("defaultPosition");
+
+    QTest::addRow("slid away, OK") << "True" << false << -1 << false;
+    QTest::addRow("slid away after a drag, OK") << "True" << true << -1 << false;
+    QTest::addRow("half slid away after a drag, OK") << "True" << true << 20 << false;
+    QTest::addRow("faded out, OK") << "False" << false << -1 << false;
+    QTest::addRow("faded out after a drag, OK") << "False" << true << -1 << false;
+    QTest::addRow("slid away, default position") << "True" << true << -1 << true;
+    QTest::addRow("faded out, default position") << "False" << false << -1 << true;
+}
+
 void TestOptionsLogic::confirmingWhileHiddenBringsTheConsoleBack()
 {
+    QFETCH(QString, oldHideWay);
+    QFETCH(bool, dragged);
+    QFETCH(int, hideTicks);
+    QFETCH(bool, defaultPosition);
     Options o;
+    o.set("Options\\OldHideWay", oldHideWay);
+    o.core.applyHidingAndPlacement();
+    if (dragged)
+        o.view.placeLeft(o.view.left - 4000); // where a drag left it, not stored
     const qint64 shown = o.view.left;
+    const auto timer = oldHideWay == "True" ? ConsoleView::Timer::Slide : ConsoleView::Timer::HideFade;
     o.core.hiding().toggleHidden();
-    while (o.view.running(ConsoleView::Timer::Slide))
-        o.core.hiding().slideStep();
-    QCOMPARE(o.view.left, shown + 3375);
-    OptionsForm form;
-    o.logic.load(form);
-    QVERIFY(o.logic.ok(form));
-    QCOMPARE(o.get("Options\\X"), QString::number(shown));
-    QCOMPARE(o.get("Options\\Caché"), QStringLiteral("False"));
+    for (int tick = 0; o.view.running(timer) && tick != hideTicks; ++tick)
+        timer == ConsoleView::Timer::Slide ? o.core.hiding().slideStep() : o.core.hiding().hideFadeStep();
+
+    qint64 expected = shown;
+    if (defaultPosition) {
+        o.logic.defaultPosition();
+        expected = ConsoleFixture::Screen1280 - 3550;
+    } else {
+        OptionsForm form;
+        o.logic.load(form);
+        QVERIFY(o.logic.ok(form));
+    }
+    QCOMPARE(o.view.left, expected);
+    QCOMPARE(o.get("Options\\X"), QString::number(expected));
+    QVERIFY(!o.view.running(timer));
+    QVERIFY(o.view.alphas.isEmpty() || o.view.alphas.last() == 255);
     QCOMPARE(o.view.offersShow, std::optional<bool>(false));
+    QCOMPARE(o.get("Options\\Caché"), QStringLiteral("False"));
+    // The state saved at the quit says the same.
+    o.core.saveState();
+    QCOMPARE(o.get("Options\\Caché"), QStringLiteral("False"));
+    // And the next "Cacher" hides it from there.
+    o.core.hiding().toggleHidden();
+    QVERIFY(o.view.running(timer));
 }
 
 void TestOptionsLogic::whereTheCompositorPlacesTheConsoleOkKeepsItsStoredPlace_data()

@@ -63,7 +63,7 @@ status=$?
 grep -v 'running with root privileges' "$work/lintian.log"
 check "lintian reports no error or warning (status $status)" [ "$status" -eq 0 ]
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libqt6widgets6 libsqlite3-0 qt6-qpa-plugins adduser; do
+for package in libqt6widgets6 libsqlite3-0 qt6-qpa-plugins adduser fonts-liberation qt6-translations-l10n; do
   check "the package depends on $package" grep -q "$package" <<<"$depends"
 done
 
