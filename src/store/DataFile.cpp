@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DataFile.h"
 
-#ifdef Q_OS_UNIX
+#include <QFileInfo>
+
 #include <cerrno>
+
+#ifdef Q_OS_UNIX
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -84,6 +89,38 @@ bool open(QFile &file, QIODevice::OpenMode mode, QString *error)
     return true;
 }
 
+bool renameWithoutReplacing(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without that kind of rename: a second name, which link(2)
+    // never makes over an existing one, then the first removed.
+    if (::link(source.constData(), target.constData()) != 0)
+        return false;
+    if (::unlink(source.constData()) == 0)
+        return true;
+    const int reason = errno;
+    ::unlink(target.constData());
+    errno = reason;
+    return false;
+}
+
+QString ownerOf(const QString &path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    struct passwd entry {};
+    struct passwd *found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(info.st_uid, &entry, buffer, sizeof buffer, &found) == 0 && found)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(info.st_uid);
+}
+
 bool isTrusted(const QFile &file)
 {
     struct stat info {};
@@ -94,6 +131,21 @@ bool isTrusted(const QFile &file)
 }
 
 #else
+
+bool renameWithoutReplacing(const QString &from, const QString &to)
+{
+    // A folder of the user's own, where no one else plants names.
+    if (QFile::exists(to)) {
+        errno = EEXIST;
+        return false;
+    }
+    return QFile::rename(from, to);
+}
+
+QString ownerOf(const QString &path)
+{
+    return QFileInfo(path).owner();
+}
 
 bool open(QFile &file, QIODevice::OpenMode mode, QString *error)
 {

@@ -21,6 +21,16 @@ bool open(QFile &file, QIODevice::OpenMode mode, QString *error);
 // to this user or to the system (root), and no one else may write it.
 bool isTrusted(const QFile &file);
 
+// Gives `from` the name `to` when no file of that name exists, never replacing
+// one and never copying: a link planted at `to` is left alone, not followed.
+// Returns false, with errno set (EEXIST when the name is taken), otherwise.
+bool renameWithoutReplacing(const QString &from, const QString &to);
+
+// The name of the user who owns `path` (the name itself, not a link's target),
+// or their number when the system knows no name for it; empty when there is no
+// such file.
+QString ownerOf(const QString &path);
+
 #ifdef Q_OS_UNIX
 // The system's open(2), except that an existing file is never opened with
 // O_CREAT: in a sticky folder that a group may write, a kernel that protects

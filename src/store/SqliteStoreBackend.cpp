@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <QUrl>
 
@@ -206,6 +207,56 @@ void openStoreFilesAsSharedFiles()
 #endif
 }
 
+// Sets a damaged store aside under "<file>.corrupt-<date>-<time>-<random>",
+// with the write-ahead log and shared memory that belong to it. The name holds
+// a part nobody can guess, and is taken only when free: in a shared folder
+// another member could have planted links at every name they could predict.
+// Nothing is ever copied. Returns false, with *error, when the store stays
+// where it is.
+bool setAside(const QString &path, QString *aside, QString *error)
+{
+    const QString stem =
+        path + QStringLiteral(".corrupt-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    bool moved = false;
+    for (int attempt = 0; attempt < 4 && !moved; ++attempt) {
+        *aside = stem + QLatin1Char('-')
+            + QString::number(QRandomGenerator::system()->generate64(), 36).rightJustified(13, QLatin1Char('0'));
+        moved = datafile::renameWithoutReplacing(path, *aside);
+        if (!moved && errno != EEXIST)
+            break;
+    }
+    if (!moved) {
+        const int cause = errno;
+        const QString reason = QString::fromLocal8Bit(std::strerror(cause));
+        const QString owner = datafile::ownerOf(path);
+        *error = cause == EPERM || cause == EACCES
+            ? QStringLiteral("%1 n'est pas une base de réglages valide et appartient à %2 : Dialmeter ne peut pas "
+                             "la mettre de côté dans ce dossier partagé (%3). Il faut que %2 ou un administrateur "
+                             "la déplace ; rien n'a été modifié.")
+                  .arg(path, owner, reason)
+            : QStringLiteral("%1 n'est pas une base de réglages valide et n'a pas pu être mise de côté (%2) ; rien "
+                             "n'a été modifié.")
+                  .arg(path, reason);
+        return false;
+    }
+    // The journal files belong to the damaged database, not to the fresh one,
+    // which must never start from them.
+    for (const char *suffix : {"-wal", "-shm"}) {
+        const QString companion = path + QLatin1String(suffix);
+        if (!QFileInfo::exists(companion) && !QFileInfo(companion).isSymLink())
+            continue;
+        if (!datafile::renameWithoutReplacing(companion, *aside + QLatin1String(suffix))) {
+            const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+            *error = QStringLiteral("%1 était endommagé et a été conservé sous le nom %2, mais %3 n'a pas pu être "
+                                    "mis de côté (%4, fichier de %5). Il faut que %5 ou un administrateur le "
+                                    "déplace.")
+                         .arg(path, *aside, companion, reason, datafile::ownerOf(companion));
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 SqliteStoreBackend::~SqliteStoreBackend()
@@ -356,18 +407,9 @@ bool SqliteStoreBackend::open(const QString &path, QString *notice, QString *err
         break;
     }
     close();
-    const QString aside =
-        path + QStringLiteral(".corrupt-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    if (!QFile::rename(path, aside)) {
-        *error = QStringLiteral("%1 n'est pas une base de réglages valide et n'a pas pu être mise de côté.").arg(path);
+    QString aside;
+    if (!setAside(path, &aside, error))
         return false;
-    }
-    // The journal files belong to the damaged database, not to the fresh one.
-    for (const char *suffix : {"-wal", "-shm"}) {
-        const QString companion = path + QLatin1String(suffix);
-        if (QFile::exists(companion))
-            QFile::rename(companion, aside + QLatin1String(suffix));
-    }
     if (notice) {
         *notice = QStringLiteral("Le fichier de réglages %1 était endommagé. Il a été conservé sous le nom %2 "
                                  "et de nouveaux réglages ont été créés.")

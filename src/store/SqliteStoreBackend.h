@@ -23,9 +23,11 @@ public:
     SqliteStoreBackend &operator=(const SqliteStoreBackend &) = delete;
 
     // Opens (or creates) the database. A file that is not a valid database is
-    // never overwritten: it is renamed to "<file>.corrupt-<yyyyMMdd-HHmmss>" and a
-    // fresh store is started, and *notice says so. Returns false, with *error,
-    // only when no store at all could be opened.
+    // never overwritten: it is renamed to "<file>.corrupt-<yyyyMMdd-HHmmss>-<random
+    // part>" (never copied, never over a file of that name) and a fresh store is
+    // started, and *notice says so. Returns false, with *error, when no store at
+    // all could be opened, or when the damaged one cannot be set aside (who owns
+    // it, and that they or an administrator must move it).
     bool open(const QString &path, QString *notice, QString *error);
     // Opens an existing store for reading only: nothing is created, changed or
     // set aside, and a store whose write-ahead log a running meter holds reads

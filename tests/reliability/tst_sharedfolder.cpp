@@ -139,6 +139,8 @@ private slots:
     void plantedStoreLinks_data();
     void plantedStoreLinks();
     void storeInAFolderReachedThroughALink();
+    void damagedStoreIsNeverSetAsideThroughPlantedNames();
+    void damagedStoreOfAnotherMemberIsLeftWhereItIs();
     void linkToNowhereIsNeverCreatedThrough();
     void plantedLockLink();
     void plantedLockThatTakesNoLock_data();
@@ -245,6 +247,77 @@ void TestSharedFolder::storeInAFolderReachedThroughALink()
     std::string writeError;
     QVERIFY(backend.write(2, "SOFTWARE\\Dialmeter\\Variables", "Total", "01:00:00", &writeError));
     QVERIFY(QFileInfo(real.filePath(QStringLiteral("registry.db"))).isFile());
+}
+
+void TestSharedFolder::damagedStoreIsNeverSetAsideThroughPlantedNames()
+{
+    // Links to nowhere at every name the aside store and its journal files
+    // could take in the coming seconds.
+    Victim victim;
+    QTemporaryDir folder;
+    const QString store = datafolder::storeFile(folder.path());
+    const QByteArray junk = "not a database, and nothing to copy anywhere\n";
+    {
+        QFile file(store);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(junk);
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList planted;
+    for (int second = -1; second < 30; ++second) {
+        const QString stamp = now.addSecs(second).toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        for (const char *suffix : {"", "-wal", "-shm"}) {
+            const QString name = store + QStringLiteral(".corrupt-") + stamp + QLatin1String(suffix);
+            const QString target = victim.dir.filePath(QStringLiteral("planted-%1").arg(planted.size()));
+            QVERIFY(QFile::link(target, name));
+            planted << target;
+        }
+    }
+
+    SqliteStoreBackend backend;
+    QString notice, error;
+    QVERIFY2(backend.open(store, &notice, &error), qPrintable(error));
+    for (const QString &target : std::as_const(planted))
+        QVERIFY2(!QFileInfo::exists(target), qPrintable(target));
+    const QStringList aside = QDir(folder.path()).entryList({"registry.db.corrupt-*"}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    QFile kept(folder.filePath(aside.front()));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), junk);
+    QVERIFY2(notice.contains(folder.filePath(aside.front())), qPrintable(notice));
+}
+
+void TestSharedFolder::damagedStoreOfAnotherMemberIsLeftWhereItIs()
+{
+    if (::geteuid() != 0)
+        QSKIP("acting as two users needs root");
+    // A member left a file that is no store at the store's name, in a sticky
+    // folder where no other member may move it.
+    QTemporaryDir folder;
+    QCOMPARE(::chmod(QFile::encodeName(folder.path()).constData(), 03777), 0);
+    const QString store = datafolder::storeFile(folder.path());
+    const QByteArray junk = "a member's junk\n";
+    {
+        QFile file(store);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(junk);
+        QVERIFY(file.setPermissions(file.permissions() | QFileDevice::WriteOther | QFileDevice::ReadOther));
+    }
+    QCOMPARE(::chown(QFile::encodeName(store).constData(), 65534, 65534), 0);
+    const QString owner = datafile::ownerOf(store);
+
+    const pid_t other = startAs(65533, 65533, [&] {
+        SqliteStoreBackend backend;
+        QString notice, error;
+        const bool told = !backend.open(store, &notice, &error) && error.contains(owner)
+            && error.contains(QLatin1String("administrateur"));
+        return told || reportFailure(error + notice);
+    });
+    QVERIFY(endedWell(other));
+    QFile kept(store);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), junk);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList{"registry.db"});
 }
 
 void TestSharedFolder::plantedLockLink()
