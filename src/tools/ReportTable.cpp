@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReportTable.h"
 
+#include "InertText.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,8 +16,9 @@ QString cellText(const QJsonValue &cell)
     return cell.toString();
 }
 
-QString csvField(const QString &text)
+QString csvField(const QString &cell)
 {
+    const QString text = inerttext::forSpreadsheet(cell);
     if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
         && !text.contains(QLatin1Char('\r')))
         return text;
@@ -30,8 +33,7 @@ QString ReportTable::text() const
 {
     // A line break in a cell (a hand-edited name) would break the columns.
     const auto shown = [](const QJsonValue &cell) {
-        return cell.isNull() ? QStringLiteral("-")
-                             : cellText(cell).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return cell.isNull() ? QStringLiteral("-") : inerttext::forTerminal(cellText(cell));
     };
     // Each column's width, and whether it holds numbers (set to the right).
     QList<qsizetype> widths;
@@ -76,7 +78,7 @@ QString ReportTable::csv() const
     for (const auto &row : rows) {
         fields.clear();
         for (const QJsonValue &cell : row)
-            fields << csvField(cellText(cell));
+            fields << (cell.isDouble() ? cellText(cell) : csvField(cellText(cell)));
         text += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     }
     return text;

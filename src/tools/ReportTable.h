@@ -14,11 +14,13 @@ struct ReportTable {
     QList<QList<QJsonValue>> rows;
 
     // Columns padded to their widest cell, numbers to the right, two blanks
-    // between columns, a header line first; "-" stands for nothing known, and
-    // line breaks in a cell become blanks.
+    // between columns, a header line first; "-" stands for nothing known, line
+    // breaks in a cell become blanks and other control characters the
+    // replacement character.
     QString text() const;
     // RFC 4180: a header row, CR LF line ends, and fields that hold commas,
-    // quotes or line breaks quoted, their quotes doubled.
+    // quotes or line breaks quoted, their quotes doubled; a text cell that a
+    // spreadsheet would run as a formula is led by a single quote.
     QString csv() const;
     // One array of objects, one a row, keyed by the column names.
     QByteArray json() const;

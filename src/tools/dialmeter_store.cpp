@@ -3,6 +3,7 @@
 // meter runs. Paths are written as the meter writes them, below HKEY_LOCAL_MACHINE
 // unless they start with a root prefix (HKCU\...).
 
+#include "InertText.h"
 #include "store/DataFolder.h"
 #include "store/RegistryName.h"
 #include "store/SqliteStoreBackend.h"
@@ -13,6 +14,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -75,21 +77,26 @@ int main(int argc, char *argv[])
         return usage();
 
     const QString file = datafolder::storeFile(datafolder::resolve());
-    if (!writes && !QFileInfo::exists(file)) {
-        if (command == QLatin1String("get"))
-            return fail(QStringLiteral("no value %1 (no store at %2)").arg(args.at(1), file), 1);
-        return 0;
-    }
-    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
-        return fail(QStringLiteral("cannot create the folder of %1").arg(file), 2);
-    datafolder::shareNewFilesWithGroup(QFileInfo(file).absolutePath());
-
     SqliteStoreBackend store;
     QString notice, error;
-    if (!store.open(file, &notice, &error))
-        return fail(error, 2);
-    if (!notice.isEmpty())
-        fail(notice, 0);
+    if (!writes) {
+        // Reading creates, changes and sets aside nothing.
+        if (!QFileInfo::exists(file) && !QFileInfo(file).isSymLink()) {
+            if (command == QLatin1String("get"))
+                return fail(QStringLiteral("no value %1 (no store at %2)").arg(args.at(1), file), 1);
+            return 0;
+        }
+        if (!store.openReadOnly(file, &error))
+            return fail(QStringLiteral("cannot read the store: %1").arg(error), 2);
+    } else {
+        if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+            return fail(QStringLiteral("cannot create the folder of %1").arg(file), 2);
+        datafolder::shareNewFilesWithGroup(QFileInfo(file).absolutePath());
+        if (!store.open(file, &notice, &error))
+            return fail(error, 2);
+        if (!notice.isEmpty())
+            fail(notice, 0);
+    }
 
     const RegistryName name = nameOf(args.value(1));
     const std::string key = name.key.toStdString();
@@ -99,7 +106,10 @@ int main(int argc, char *argv[])
         const auto text = store.read(name.root, key, value);
         if (!text)
             return fail(QStringLiteral("no value %1").arg(args.at(1)), 1);
-        print(QString::fromStdString(*text) + QLatin1Char('\n'));
+        // A script gets the text as stored; a terminal, one that commands it
+        // nothing.
+        const QString shown = QString::fromStdString(*text);
+        print((::isatty(STDOUT_FILENO) ? inerttext::forTerminal(shown) : shown) + QLatin1Char('\n'));
         return 0;
     }
     if (command == QLatin1String("set")) {
@@ -133,6 +143,7 @@ int main(int argc, char *argv[])
         values.insert(values.end(), found.begin(), found.end());
     }
     for (const auto &entry : values)
-        print(display(entry) + QLatin1Char('\t') + QString::fromStdString(entry.text) + QLatin1Char('\n'));
+        print(inerttext::forTerminal(display(entry)) + QLatin1Char('\t')
+              + inerttext::forTerminal(QString::fromStdString(entry.text)) + QLatin1Char('\n'));
     return 0;
 }

@@ -19,6 +19,8 @@ private slots:
     void everyStopSignalSavesTheCounters_data();
     void everyStopSignalSavesTheCounters();
     void storeTool();
+    void readingTheStoreChangesNothing_data();
+    void readingTheStoreChangesNothing();
     void newMonthWithAMovedClock();
     void chartRefusesWhatItCannotShow_data();
     void chartRefusesWhatItCannotShow();
@@ -178,6 +180,48 @@ void TestPrograms::storeTool()
     const auto wrong = store({"set", resetDay});
     QCOMPARE(wrong.exitCode, 2);
     QVERIFY(wrong.err.contains("usage"));
+
+    // A member's value that would command a terminal is listed inert; a script
+    // still gets it as stored.
+    const QString title = QStringLiteral("SOFTWARE\\Dialmeter\\User\\1");
+    const QString hostile = QStringLiteral("\x1b]0;owned\x07" "bob\nroot");
+    QCOMPARE(store({"set", title, hostile}).exitCode, 0);
+    QCOMPARE(store({"list", "SOFTWARE\\Dialmeter\\User"}).out,
+             title + QStringLiteral("\t\uFFFD]0;owned\uFFFDbob root\n"));
+    QCOMPARE(store({"get", title}).out, hostile + QLatin1Char('\n'));
+}
+
+void TestPrograms::readingTheStoreChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("exitCode");
+    QTest::addRow("a store") << QByteArray() << 0;
+    QTest::addRow("a damaged store") << QByteArray("not a database, only text") << 2;
+}
+
+void TestPrograms::readingTheStoreChangesNothing()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, exitCode);
+    const QString resetDay = QStringLiteral("SOFTWARE\\Dialmeter\\Options\\Raz");
+    QCOMPARE(store({"set", resetDay, "15"}).exitCode, 0);
+    QFile file(home_->filePath("registry.db"));
+    if (!content.isEmpty()) {
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+    }
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    const QDateTime modified = QFileInfo(file).lastModified();
+    QCOMPARE(store({"get", resetDay}).exitCode, exitCode);
+    QCOMPARE(store({"list"}).exitCode, exitCode);
+    QCOMPARE(QDir(home_->path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"registry.db"});
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(QFileInfo(file).lastModified(), modified);
 }
 
 void TestPrograms::newMonthWithAMovedClock()

@@ -103,6 +103,8 @@ private slots:
     void tablesReadBack();
     void tableIsAlignedForPeople();
     void outlook();
+    void namesComeOutInert_data();
+    void namesComeOutInert();
     void nothingToReport_data();
     void nothingToReport();
     void readsAStoreARunningMeterHolds();
@@ -241,6 +243,43 @@ void TestReport::tableIsAlignedForPeople()
     QCOMPARE(report({"connections"}).out.split('\n').mid(2, 2),
              QStringList({"2004-01-20T07:00:00  2004-01-20T08:00:00     3600  01:00:00  bob",
                           "2004-03-16T11:00:00  -                          -  -         alice"}));
+}
+
+void TestReport::namesComeOutInert_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("csvField");
+    QTest::addColumn<QString>("tableCell");
+    QTest::addRow("a formula") << "=HYPERLINK(\"http://x\",\"y\")" << "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""
+                               << "=HYPERLINK(\"http://x\",\"y\")";
+    QTest::addRow("a function") << "@SUM(A1)" << "'@SUM(A1)" << "@SUM(A1)";
+    QTest::addRow("a sum") << "+1" << "'+1" << "+1";
+    QTest::addRow("a difference") << "-1+2" << "'-1+2" << "-1+2";
+    QTest::addRow("a leading tab") << "\t=1" << "'\t=1" << " =1";
+    QTest::addRow("a terminal's title") << "\x1b]0;x\x07" "eve" << "\uFFFD]0;x\uFFFDeve" << "\uFFFD]0;x\uFFFDeve";
+    QTest::addRow("a name with a dash inside") << "jean-luc" << "jean-luc" << "jean-luc";
+}
+
+void TestReport::namesComeOutInert()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, csvField);
+    QFETCH(QString, tableCell);
+    {
+        SqliteStoreBackend backend;
+        QString notice, error;
+        QVERIFY(backend.open(home_->filePath("registry.db"), &notice, &error));
+        SettingsStore store(backend);
+        QVERIFY(store.write(SettingsStore::LocalMachine, kProduct + "User\\4", name));
+        QVERIFY(store.write(SettingsStore::LocalMachine, kProduct + "Variables\\" + name, "00:00:01"));
+    }
+    const QString csv = report({"months", "--format", "csv"}).out;
+    QVERIFY2(csv.contains("\r\n2004-03,running," + csvField + ",1,00:00:01\r\n"), qPrintable(csv));
+    const QString table = report({"months"}).out;
+    QVERIFY2(table.contains("2004-03  running   " + tableCell), qPrintable(table));
+    QVERIFY(std::none_of(table.cbegin(), table.cend(), [](QChar c) {
+        return c.category() == QChar::Other_Control && c != QLatin1Char('\n');
+    }));
 }
 
 // 09:30:00 used of a 10-hour package, 15.5 days into March: 95 %, past the
