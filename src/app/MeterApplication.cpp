@@ -107,7 +107,6 @@ bool MeterApplication::start()
         tell(error, Wait::UntilRead);
         return false;
     }
-    datafolder::shareNewFilesWithGroup(folder);
     if (const QString warning = datafolder::sharingWarning(folder); !warning.isEmpty())
         tell(warning);
     lock_ = std::make_unique<InstanceLock>(folder);

@@ -33,7 +33,34 @@ int openFlags(QIODevice::OpenMode mode)
     return flags | O_RDONLY;
 }
 
+// The process's umask, read without changing it (another thread may be
+// creating a file at that moment).
+mode_t currentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return static_cast<mode_t>(mask);
+            }
+        }
+    }
+    return 022;
+}
+
 } // namespace
+
+unsigned newFileMode(const char *path, unsigned requested)
+{
+    const mode_t mode = static_cast<mode_t>(requested) & 0777 & ~currentUmask();
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(path)).absolutePath());
+    struct stat info {};
+    const bool shared = ::stat(folder.constData(), &info) == 0 && (info.st_mode & S_ISGID);
+    return shared ? mode | ((mode & (S_IRUSR | S_IWUSR)) >> 3) : mode;
+}
 
 int openShared(const char *path, int flags, int mode)
 {
@@ -49,7 +76,11 @@ int openShared(const char *path, int flags, int mode)
         if (fd >= 0 || errno != ENOENT)
             return fd;
         fd = ::open(path, existing | O_CREAT | O_EXCL, mode);
-        if (fd >= 0 || errno != EEXIST)
+        if (fd >= 0) {
+            ::fchmod(fd, newFileMode(path, static_cast<unsigned>(mode)));
+            return fd;
+        }
+        if (errno != EEXIST)
             return fd;
         // Missing yet there: a link that leads nowhere, never created through.
         struct stat info {};

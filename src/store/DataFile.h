@@ -37,8 +37,15 @@ QString ownerOf(const QString &path);
 // regular files there refuses such an open to anyone but the file's or the
 // folder's owner, which would lock every other member out of a shared file.
 // The name is opened without O_CREAT first; only when it does not exist is it
-// created, exclusively, with `mode`.
+// created, exclusively, with newFileMode(path, mode).
 int openShared(const char *path, int flags, int mode);
+
+// The permissions a new file at `path` takes when `requested` are asked for:
+// those less what the process's umask takes away; in a folder shared by a
+// group (set-group-id, as an installation makes /var/lib/dialmeter), the
+// group gets what the owner has, so that every member's meter can go on with
+// the file. The umask itself is left as it is, for every other file and program.
+unsigned newFileMode(const char *path, unsigned requested = 0666);
 #endif
 
 } // namespace datafile

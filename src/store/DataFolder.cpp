@@ -52,14 +52,6 @@ mode_t folderMode(const QString &folder)
 
 } // namespace
 
-void shareNewFilesWithGroup(const QString &folder)
-{
-    if (!(folderMode(folder) & S_ISGID))
-        return;
-    const mode_t mask = ::umask(0);
-    ::umask(mask & ~mode_t(S_IWGRP | S_IRGRP));
-}
-
 QString sharingWarning(const QString &folder)
 {
     const mode_t mode = folderMode(folder);
@@ -72,10 +64,6 @@ QString sharingWarning(const QString &folder)
 }
 
 #else
-
-void shareNewFilesWithGroup(const QString &)
-{
-}
 
 QString sharingWarning(const QString &)
 {

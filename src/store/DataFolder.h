@@ -17,11 +17,6 @@ QString storeFile(const QString &folder);
 // folder cannot be created.
 QString ensure(QString *error);
 
-// In a folder whose group is shared (set-group-id, as an installation makes
-// /var/lib/dialmeter), the files this process creates from now on are writable
-// by that group, so that every member's meter can go on with them.
-void shareNewFilesWithGroup(const QString &folder);
-
 // A shared folder must also be sticky (mode 3775, as an installation makes it),
 // so that a member may remove or replace only their own files there. For a
 // shared folder that is not, the warning to give; otherwise an empty text.

@@ -163,16 +163,14 @@ bool isNotADatabase(int code)
 }
 
 // SQLite makes a new database file 0644 whatever the umask. A new store takes the
-// permissions any other new file of this process gets, so that in a folder shared
-// by a group (umask 002) the store is shared too; SQLite gives its -wal and -shm
-// files the store's permissions. False (errno set) when the file refuses them.
+// permissions any other new file of the data folder gets (in a folder shared by
+// a group, the group's to write too); SQLite gives its -wal and -shm files the
+// store's permissions. False (errno set) when the file refuses them.
 bool givePermissionsOfNewFile(const QByteArray &file)
 {
 #ifdef Q_OS_UNIX
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
     // Never through a link that took the new file's place.
-    return ::fchmodat(AT_FDCWD, file.constData(), 0666 & ~mask, AT_SYMLINK_NOFOLLOW) == 0;
+    return ::fchmodat(AT_FDCWD, file.constData(), datafile::newFileMode(file.constData()), AT_SYMLINK_NOFOLLOW) == 0;
 #else
     Q_UNUSED(file);
     return true;

@@ -91,7 +91,6 @@ int main(int argc, char *argv[])
     } else {
         if (!QDir().mkpath(QFileInfo(file).absolutePath()))
             return fail(QStringLiteral("cannot create the folder of %1").arg(file), 2);
-        datafolder::shareNewFilesWithGroup(QFileInfo(file).absolutePath());
         if (!store.open(file, &notice, &error))
             return fail(error, 2);
         if (!notice.isEmpty())

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -99,6 +100,7 @@ private slots:
     void hiddenStartShowsTheConsoleHidden();
     void noTrayNoticeInTheChosenLanguage();
     void optionsChangedInTheStoreAreTakenUp();
+    void sharedFolderLeavesTheUmaskAlone();
 };
 
 void TestMeterApplication::initTestCase()
@@ -211,6 +213,23 @@ void TestMeterApplication::optionsChangedInTheStoreAreTakenUp()
     QTRY_VERIFY(bar->isVisible());
     m.set("Options\\Pourcent", "0");
     QTRY_VERIFY(!bar->isVisible());
+}
+
+// The programs the meter starts (the chart, a browser) inherit its umask: in
+// a shared folder the meter makes its files the group's without changing it.
+void TestMeterApplication::sharedFolderLeavesTheUmaskAlone()
+{
+    WholeMeter m;
+    const QString folder = m.t.dir.path();
+    QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 02775), 0);
+    const mode_t userMask = ::umask(022);
+    const bool started = m.meter.start();
+    const mode_t maskAfter = ::umask(userMask);
+    QVERIFY(started);
+    QCOMPARE(maskAfter, mode_t(022));
+    const QString journal = folder + QLatin1Char('/') + QString::number(QDate::currentDate().year()) + ".txt";
+    QVERIFY(QFileInfo::exists(journal));
+    QVERIFY(QFile::permissions(journal) & QFileDevice::WriteGroup);
 }
 
 QTEST_MAIN(TestMeterApplication)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/TestSupport.h"
 
+#include "store/DataFile.h"
 #include "store/DataFolder.h"
 #include "support/StoreBackendRules.h"
 
@@ -449,27 +450,30 @@ void TestSettingsStore::newFilesInAGroupSharedFolderAreTheGroups_data()
 }
 
 // Every member's meter writes the store and the journals of a shared folder,
-// whoever created them; a private folder keeps the user's own umask.
+// whoever created them; a private folder keeps the user's own umask. The
+// process's umask stays as it was, for the programs the meter starts.
 void TestSettingsStore::newFilesInAGroupSharedFolderAreTheGroups()
 {
     QFETCH(bool, shared);
     QTemporaryDir dir;
     QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), shared ? 02770 : 0700), 0);
     const mode_t userMask = ::umask(022);
-    datafolder::shareNewFilesWithGroup(dir.path());
     SqliteStoreBackend backend;
     QString notice, error;
     const bool opened = backend.open(datafolder::storeFile(dir.path()), &notice, &error);
     QFile journal(dir.filePath("2026.txt"));
-    const bool created = journal.open(QIODevice::WriteOnly);
-    ::umask(userMask);
+    const bool created = datafile::open(journal, QIODevice::Append, &error);
+    const mode_t maskAfter = ::umask(userMask);
     QVERIFY2(opened, qPrintable(error));
-    QVERIFY(created);
+    QVERIFY2(created, qPrintable(error));
+    QCOMPARE(maskAfter, mode_t(022));
 
     const auto groupWrites = QFileDevice::ReadGroup | QFileDevice::WriteGroup;
-    for (const QString &file : {datafolder::storeFile(dir.path()), journal.fileName()}) {
-        const bool groupCanWrite = (QFile::permissions(file) & groupWrites) == groupWrites;
-        QVERIFY2(groupCanWrite == shared, qPrintable(file));
+    for (const QString &file : {datafolder::storeFile(dir.path()), datafolder::storeFile(dir.path()) + "-wal",
+                                dir.filePath("2026.txt")}) {
+        const QFileDevice::Permissions permissions = QFile::permissions(file);
+        QVERIFY2(((permissions & groupWrites) == groupWrites) == shared, qPrintable(file));
+        QVERIFY2(!(permissions & QFileDevice::WriteOther), qPrintable(file));
     }
 }
 
