@@ -16,16 +16,23 @@ JournalItems JournalItems::read(const QString &path)
     QFile file(path);
     if (!datafile::open(file, QIODevice::ReadOnly, &items.error_))
         return items;
+    bool longer = false;
+    QByteArray bytes = readBounded(file, &longer);
+    items = parse(std::move(bytes));
+    items.cut_ = items.cut_ || longer;
+    return items;
+}
+
+QByteArray JournalItems::readBounded(QFile &file, bool *cut)
+{
     QByteArray bytes = file.read(MaxBytes);
-    const bool longer = !file.atEnd();
-    if (longer) {
+    *cut = !file.atEnd();
+    if (*cut) {
         // Whole lines only.
         const qsizetype lineEnd = bytes.lastIndexOf('\n');
         bytes.truncate(lineEnd < 0 ? 0 : lineEnd + 1);
     }
-    items = parse(std::move(bytes));
-    items.cut_ = items.cut_ || longer;
-    return items;
+    return bytes;
 }
 
 JournalItems JournalItems::parse(QByteArray bytes)

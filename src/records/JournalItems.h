@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <vector>
@@ -27,6 +28,10 @@ public:
     // not be read (a link, say) gives no rows and the reason in error().
     static JournalItems read(const QString &path);
     static JournalItems parse(QByteArray bytes);
+    // At most MaxBytes of an open journal, cut to whole lines; *cut says when
+    // the file goes on beyond them. Every reader of a journal reads it so: a
+    // member of a shared folder may make one of any size.
+    static QByteArray readBounded(QFile &file, bool *cut);
 
     int count() const { return static_cast<int>(spans_.size()); }
     QString item(int row) const;

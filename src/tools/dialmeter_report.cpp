@@ -7,6 +7,7 @@
 #include "ReportFigures.h"
 #include "outlook/Thresholds.h"
 #include "records/JournalConnections.h"
+#include "records/JournalItems.h"
 #include "store/Clock.h"
 #include "store/DataFile.h"
 #include "store/DataFolder.h"
@@ -90,13 +91,21 @@ int connections(const Request &request)
 {
     const int year = request.year.value_or(SystemClock().now().date().year());
     const QString name = QString::number(year) + QStringLiteral(".txt");
-    QFile file(datafolder::resolve() + QLatin1Char('/') + name);
-    if (!QFileInfo::exists(file.fileName()) && !QFileInfo(file.fileName()).isSymLink())
-        return fail(QStringLiteral("no journal %1").arg(file.fileName()), NothingToReport);
+    const QString path = datafolder::resolve() + QLatin1Char('/') + name;
+    QFile file(path);
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return fail(QStringLiteral("no journal %1").arg(path), NothingToReport);
     QString error;
     if (!datafile::open(file, QIODevice::ReadOnly, &error))
         return fail(QStringLiteral("cannot read the journal: %1").arg(error), UsageError);
-    const journalconnections::Reading journal = journalconnections::parse(file.readAll());
+    bool cut = false;
+    const journalconnections::Reading journal = journalconnections::parse(JournalItems::readBounded(file, &cut));
+    if (cut) {
+        fail(QStringLiteral("%1 is longer than %2 MiB: only its beginning is read")
+                 .arg(name)
+                 .arg(JournalItems::MaxBytes / (1024 * 1024)),
+             0);
+    }
     if (journal.unreadLines > 0) {
         fail(QStringLiteral("%1 %2 of %3 could not be read")
                  .arg(journal.unreadLines)
@@ -104,7 +113,7 @@ int connections(const Request &request)
              0);
     }
     if (journal.connections.isEmpty())
-        return fail(QStringLiteral("no connection in %1").arg(file.fileName()), NothingToReport);
+        return fail(QStringLiteral("no connection in %1").arg(path), NothingToReport);
     printTable(reportfigures::connections(journal), request.format);
     return 0;
 }

@@ -108,6 +108,7 @@ private slots:
     void nothingToReport_data();
     void nothingToReport();
     void readsAStoreARunningMeterHolds();
+    void hugeJournalIsReadToABound();
     void usage_data();
     void usage();
 
@@ -379,6 +380,32 @@ void TestReport::readsAStoreARunningMeterHolds()
     QCOMPARE(months.exitCode, 0);
     QVERIFY2(months.out.contains("2004-03,running,Total,34800,09:40:00\r\n"), qPrintable(months.out));
     QVERIFY(meter.commit());
+}
+
+// A member of a shared folder made the year's journal 20 GB long (a sparse
+// file): the report reads its beginning, in little memory, and says so.
+void TestReport::hugeJournalIsReadToABound()
+{
+    QFile journal(home_->filePath("2004.txt"));
+    QVERIFY(journal.resize(20LL * 1024 * 1024 * 1024));
+    QProcess tool;
+    QProcessEnvironment env = home_->environment(QStringLiteral("@2004-03-16 12:00:00"));
+    env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("fr_FR.UTF-8"));
+    tool.setProcessEnvironment(env);
+    const QStringList args{"connections", "--year", "2004", "--format", "csv"};
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer reserves more address space than any such limit.
+    tool.start(QStringLiteral(DIALMETER_REPORT_BIN), args);
+#else
+    tool.start(QStringLiteral("prlimit"), QStringList{"--as=1073741824", "--", DIALMETER_REPORT_BIN} + args);
+#endif
+    QVERIFY(tool.waitForFinished(120000));
+    const QString err = QString::fromUtf8(tool.readAllStandardError());
+    QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(tool.exitCode() == 0, qPrintable(err));
+    QVERIFY2(err.contains("2004.txt is longer than 64 MiB: only its beginning is read"), qPrintable(err));
+    QCOMPARE(QString::fromUtf8(tool.readAllStandardOutput()).count("\r\n"), 4);
 }
 
 void TestReport::usage_data()
