@@ -5,23 +5,11 @@
 #include "store/Schema.h"
 #include "store/SettingsStore.h"
 #include "store/SystemIdentity.h"
+#include "store/UserSlots.h"
 
 namespace {
 constexpr int HKLM = SettingsStore::LocalMachine;
 } // namespace
-
-int registerUser(SettingsStore &store, const QString &userName)
-{
-    for (int slot = 0;; ++slot) {
-        const QString held = store.value(HKLM, schema::userSlot(slot));
-        if (held == userName)
-            return slot;
-        if (held == SettingsStore::ErrorText) {
-            store.write(HKLM, schema::userSlot(slot), userName);
-            return slot;
-        }
-    }
-}
 
 StartupOutcome runEntryProcedure(SettingsStore &store, const SystemIdentity &identity, const Journal &journal,
                                  std::optional<qint64> screenRightTwips)
@@ -32,7 +20,7 @@ StartupOutcome runEntryProcedure(SettingsStore &store, const SystemIdentity &ide
 
     schema::ensureValue(store, {schema::userSlot(0), schema::TotalSlotName});
     outcome.userName = QString::fromStdString(identity.logOnName());
-    registerUser(store, outcome.userName);
+    userslots::registerUser(store, outcome.userName);
 
     schema::ensureValue(store, schema::options::OldHideWay);
     schema::ensureValue(store, schema::options::Cache);

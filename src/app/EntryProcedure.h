@@ -26,7 +26,3 @@ struct StartupOutcome {
 // from a make-believe screen would misplace the console on the next desktop start.
 StartupOutcome runEntryProcedure(SettingsStore &store, const SystemIdentity &identity, const Journal &journal,
                                  std::optional<qint64> screenRightTwips);
-
-// Registers a user name in the first free user slot, unless a slot already holds
-// it (compared exactly, case included). Returns the slot number.
-int registerUser(SettingsStore &store, const QString &userName);

@@ -5,9 +5,15 @@
 #include "DurationText.h"
 #include "Meter.h"
 #include "ResetRule.h"
+#include "language/Language.h"
 #include "store/Clock.h"
 #include "store/Schema.h"
 #include "store/SettingsStore.h"
+#include "store/UserSlots.h"
+
+#include <QLocale>
+
+#include <algorithm>
 
 namespace {
 constexpr int HKLM = SettingsStore::LocalMachine;
@@ -34,8 +40,14 @@ void DateCheck::checkDate()
         return;
     if (!finishArchiveInProgress())
         return;
-    const auto stored = storedText.status == SettingsStore::Reading::Found ? datetext::parse(storedText.text)
-                                                                          : std::nullopt;
+    auto stored = storedText.status == SettingsStore::Reading::Found ? datetext::parseStored(storedText.text, today)
+                                                                    : std::nullopt;
+    // A date far ahead would stop every reset until then: the calendar goes on
+    // from today, with nothing archived for a jump that never happened.
+    if (stored && resetrule::checkFarAhead(*stored, today)) {
+        tellDateAhead(*stored);
+        stored = today;
+    }
     lastSeen_ = today;
     // A clock behind the last check changes nothing at all: the stored date
     // never goes back, so putting the clock right is no new day or month.
@@ -63,12 +75,26 @@ void DateCheck::checkDate()
             if (stored && today != *stored)
                 startNewDay();
             schema::ensureValue(store, {schema::userSlot(0), schema::TotalSlotName});
-            store.write(HKLM, schema::report::Date.path, datetext::date(today));
+            store.write(HKLM, schema::report::Date.path, datetext::storedDate(today));
         },
         SettingsStore::IfBusy::Later);
     // A month that could not be archived whole is tried again at the next tick.
     if (!started || !done)
         lastSeen_ = QDate();
+}
+
+void DateCheck::tellDateAhead(const QDate &stored)
+{
+    if (dateAheadTold_ || !meter_.services().tell)
+        return;
+    dateAheadTold_ = true;
+    meter_.services().tell(
+        meter_.services()
+            .language
+            .message(QStringLiteral("StoredDateAhead"),
+                     QStringLiteral("La date du dernier passage (%1) est en avance sur l'horloge : elle est tenue "
+                                    "pour fausse."))
+            .arg(QLocale().toString(stored, QLocale::ShortFormat)));
 }
 
 bool DateCheck::finishArchiveInProgress()
@@ -111,13 +137,22 @@ bool DateCheck::archiveMonth(int year, int month)
         QString archive;
         QString text;
     };
+    // The meter's user has a slot, so that their month is archived with the others.
+    if (userslots::registerUser(store, meter_.userName()) < 0)
+        return false;
     QList<Slot> users;
+    QStringList names;
     for (int slot = 0;; ++slot) {
         const SettingsStore::Reading name = store.read(HKLM, schema::userSlot(slot));
         if (name.status == SettingsStore::Reading::Unreadable)
             return false;
         if (name.status == SettingsStore::Reading::Missing)
             break;
+        // Two slots that differ only in case name one counter: archived once.
+        if (std::any_of(names.cbegin(), names.cend(),
+                        [&](const QString &seen) { return userslots::sameUser(seen, name.text); }))
+            continue;
+        names << name.text;
         const QString counter = schema::variables::user(name.text).path;
         const QString archive = schema::report::archive(year, month, name.text);
         const SettingsStore::Reading counted = store.read(HKLM, counter);
@@ -163,12 +198,12 @@ bool DateCheck::resetOnChosenDay(int day)
 {
     SettingsStore &store = meter_.services().store;
     const QDate today = meter_.services().clock.now().date();
-    const auto resetDate = resetrule::nextReset(store);
+    const auto resetDate = resetrule::nextReset(store, today);
 
     if (!resetDate) {
         // No readable reset date: the next occurrence of the day, without a reset.
         store.write(HKLM, schema::options::Anniversaire.path,
-                    datetext::date(resetrule::nextOccurrenceAfter(today, day)));
+                    datetext::storedDate(resetrule::nextOccurrenceAfter(today, day)));
         return true;
     }
     if (today < *resetDate)
@@ -180,6 +215,6 @@ bool DateCheck::resetOnChosenDay(int day)
         return false;
     const QDate nextMonth = today.addMonths(1);
     store.write(HKLM, schema::options::Anniversaire.path,
-                datetext::date(QDate(nextMonth.year(), nextMonth.month(), day)));
+                datetext::storedDate(QDate(nextMonth.year(), nextMonth.month(), day)));
     return true;
 }

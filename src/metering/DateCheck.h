@@ -30,7 +30,10 @@ private:
     // Finishes a month's archive that a store without transactions was writing
     // when the meter stopped. False when the store could not be read.
     bool finishArchiveInProgress();
+    // Tells the user, once a run, that the stored date was far ahead.
+    void tellDateAhead(const QDate &stored);
 
     Meter &meter_;
     QDate lastSeen_;
+    bool dateAheadTold_ = false;
 };

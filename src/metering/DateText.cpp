@@ -18,6 +18,31 @@ bool isDayOrMonth(const QString &text, qsizetype at)
     return at >= 0 && at < text.size() && (text.at(at) == QLatin1Char('d') || text.at(at) == QLatin1Char('M'));
 }
 
+// The runs of digits in a text (any script's), with the number of digits of
+// each; a run too long to be a date's field counts as one that is no date.
+struct Numbers {
+    QList<int> values;
+    QList<int> widths;
+};
+Numbers numbersIn(const QString &text)
+{
+    Numbers numbers;
+    int value = 0;
+    int width = 0;
+    for (qsizetype at = 0; at <= text.size(); ++at) {
+        const int digit = at < text.size() ? text.at(at).digitValue() : -1;
+        if (digit >= 0) {
+            value = width < 5 ? value * 10 + digit : -1;
+            ++width;
+        } else if (width > 0) {
+            numbers.values << value;
+            numbers.widths << width;
+            value = width = 0;
+        }
+    }
+    return numbers;
+}
+
 } // namespace
 
 // These rewrites scan the format by hand: a regular expression would bring the
@@ -106,6 +131,49 @@ std::optional<QDate> parse(const QString &text)
         value = QLocale::system().toDate(trimmed, oneOrTwoDigitFields(shortDateFormat()));
     }
     return value.isValid() ? std::optional<QDate>(value) : std::nullopt;
+}
+
+QString storedDate(const QDate &value)
+{
+    return value.toString(Qt::ISODate);
+}
+
+std::optional<QDate> parseStored(const QString &text, const QDate &near, int wantedDay)
+{
+    const QString trimmed = text.trimmed();
+    const QDate iso = QDate::fromString(trimmed, Qt::ISODate);
+    if (iso.isValid())
+        return iso;
+    const Numbers numbers = numbersIn(trimmed);
+    if (numbers.values.size() != 3)
+        return parse(trimmed); // a form with the month's name, in this locale
+    const QList<int> &n = numbers.values;
+    QList<QDate> readings;
+    if (numbers.widths.first() == 4) {
+        readings << QDate(n.at(0), n.at(1), n.at(2));
+    } else if (numbers.widths.last() == 4) {
+        // This locale's order first, so that it wins when both are as near.
+        const QString format = shortDateFormat();
+        const QDate dayFirst(n.at(2), n.at(1), n.at(0));
+        const QDate monthFirst(n.at(2), n.at(0), n.at(1));
+        if (format.indexOf(QLatin1Char('M')) < format.indexOf(QLatin1Char('d')))
+            readings << monthFirst << dayFirst;
+        else
+            readings << dayFirst << monthFirst;
+    }
+    std::optional<QDate> best;
+    const auto better = [&](const QDate &candidate) {
+        if (!best)
+            return true;
+        if (wantedDay > 0 && (candidate.day() == wantedDay) != (best->day() == wantedDay))
+            return candidate.day() == wantedDay;
+        return qAbs(candidate.daysTo(near)) < qAbs(best->daysTo(near));
+    };
+    for (const QDate &reading : readings) {
+        if (reading.isValid() && better(reading))
+            best = reading;
+    }
+    return best ? best : parse(trimmed);
 }
 
 } // namespace datetext

@@ -25,8 +25,18 @@ QString fourDigitYears(const QString &format);
 QString withoutTimeZone(const QString &format);
 QString oneOrTwoDigitFields(const QString &format);
 
-// A stored date read back; nothing when the text is not a date in the short
-// date form (a changed locale, a hand edit).
+// A date read back in the system's short date form (a journal's dates);
+// nothing when the text is not a date in that form.
 std::optional<QDate> parse(const QString &text);
+
+// Dates kept in the store, which every member of a shared data folder reads
+// under their own locale: ISO 8601 ("2026-12-03"), the same in every locale.
+QString storedDate(const QDate &date);
+// A stored date read back: ISO 8601 first, then the short numeric forms that
+// earlier versions wrote in their writer's locale, whatever that locale was.
+// When the day and the month could be either way round, the reading whose day
+// is `wantedDay` (when given), then the one nearer `near`, is taken: stored
+// dates lie within days or weeks of today. Nothing when the text is no date.
+std::optional<QDate> parseStored(const QString &text, const QDate &near, int wantedDay = 0);
 
 } // namespace datetext

@@ -215,6 +215,9 @@ void Meter::save()
     // working copies would wipe the stored ones.
     if (!loaded_)
         return;
+    // Seconds held for a date check that never came are kept rather than lost.
+    for (qint64 held = takeHeldSeconds(); held > 0; --held)
+        countSecond();
     takeCurrentUser();
     saveCounters();
 }
@@ -268,7 +271,9 @@ void Meter::journalClosing()
 
 void Meter::closeConnectionAtExit()
 {
-    if (loaded_ && s_.probe.connectionState() == 1)
+    // The connection as the last tick saw it: a journal line opened by a tick is
+    // closed, one never opened is not, whatever the link did since.
+    if (loaded_ && previousLinkState_ == schema::FlagOn)
         journalClosing();
 }
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class Clock;
 class ConnectionLog;
@@ -61,6 +62,11 @@ public:
     bool countSecond();
     // The first minute of a connection charged in full, counted when it begins.
     void chargeFirstMinute();
+    // Seconds connected since midnight while the new date could not yet be
+    // taken (the store could not be read): held apart from the old day and
+    // month, and counted once the date check is done (or at the end).
+    void holdForNewDate(qint64 seconds) { heldForNewDate_ += seconds; }
+    qint64 takeHeldSeconds() { return std::exchange(heldForNewDate_, 0); }
 
     // The user the meter counts for, and the one logged on now.
     const QString &userName() const { return userName_; }
@@ -173,4 +179,5 @@ private:
     bool countersUnread_ = true;
     bool journalFailureReported_ = false;
     bool limitReported_ = false;
+    qint64 heldForNewDate_ = 0;
 };

@@ -27,18 +27,23 @@ void MeteringTick::onTick()
     qint64 countAfterDateCheck = toCount;
     // The first tick of a new date takes the new day or month, connected or
     // not: the seconds before midnight are counted into the old day and month
-    // (saved, then archived), the others into the new ones. A tick counts the
+    // (saved, then archived), the others into the new ones, held until the
+    // date check is done (the store may not answer at once). A tick counts the
     // second that begins with it and those before it that went uncounted.
     if (meter_.dateCheck().dateChanged()) {
         if (wasConnected) {
             if (connected == 1) {
                 const qint64 sinceMidnight = meter_.services().clock.now().time().msecsSinceStartOfDay() / 1000;
-                countAfterDateCheck = qMin(toCount, sinceMidnight + 1);
-                countConnectedSeconds(toCount - countAfterDateCheck);
+                const qint64 afterMidnight = qMin(toCount, sinceMidnight + 1);
+                countConnectedSeconds(toCount - afterMidnight);
+                meter_.holdForNewDate(afterMidnight);
+                countAfterDateCheck = 0;
             }
             meter_.saveCounters();
         }
         meter_.dateCheck().checkDate();
+        if (!meter_.dateCheck().dateChanged())
+            countConnectedSeconds(meter_.takeHeldSeconds());
     }
     const bool changed = wasConnected != (connected == 1);
     if (changed) {

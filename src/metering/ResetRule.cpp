@@ -29,15 +29,32 @@ bool readable(const SettingsStore &store)
         && store.read(HKLM, schema::options::Anniversaire.path).status != SettingsStore::Reading::Unreadable;
 }
 
-std::optional<QDate> nextReset(const SettingsStore &store)
+std::optional<QDate> lastCheck(const SettingsStore &store, const QDate &clockDate)
 {
-    return datetext::parse(store.value(HKLM, schema::options::Anniversaire.path));
+    return datetext::parseStored(store.value(HKLM, schema::report::Date.path), clockDate);
+}
+
+bool checkFarAhead(const QDate &checked, const QDate &clockDate)
+{
+    return checked > clockDate.addDays(2);
+}
+
+std::optional<QDate> nextReset(const SettingsStore &store, const QDate &clockDate)
+{
+    const int resetDay = day(store);
+    const auto stored =
+        datetext::parseStored(store.value(HKLM, schema::options::Anniversaire.path), clockDate, resetDay);
+    // A reset made late sets the next one in the month after, up to two months
+    // ahead; the meter's date may be two days ahead of the clock.
+    if (!stored || stored->day() != resetDay || *stored > clockDate.addMonths(2).addDays(2))
+        return std::nullopt;
+    return stored;
 }
 
 QDate meterDate(const SettingsStore &store, const QDate &clockDate)
 {
-    const auto checked = datetext::parse(store.value(HKLM, schema::report::Date.path));
-    return checked && *checked > clockDate ? *checked : clockDate;
+    const auto checked = lastCheck(store, clockDate);
+    return checked && *checked > clockDate && !checkFarAhead(*checked, clockDate) ? *checked : clockDate;
 }
 
 QDate nextOccurrenceAfter(const QDate &date, int day)
@@ -49,14 +66,28 @@ QDate nextOccurrenceAfter(const QDate &date, int day)
     return QDate(nextMonth.year(), nextMonth.month(), day);
 }
 
-QDate periodStart(const SettingsStore &store, const QDate &clockDate)
+QDate filedUnder(const SettingsStore &store, const QDate &clockDate)
 {
-    QDate start = meterDate(store, clockDate);
-    if (day(store) != FirstOfMonth) {
-        if (const auto reset = nextReset(store))
-            start = reset->addMonths(-1);
+    QDate month = meterDate(store, clockDate);
+    const int resetDay = day(store);
+    if (resetDay == FirstOfMonth) {
+        const auto checked = lastCheck(store, clockDate);
+        if (checked && !checkFarAhead(*checked, clockDate))
+            month = *checked;
+    } else {
+        month = nextReset(store, clockDate).value_or(nextOccurrenceAfter(month, resetDay));
     }
-    return QDate(start.year(), start.month(), 1);
+    return QDate(month.year(), month.month(), 1);
+}
+
+bool countersClosed(const SettingsStore &store, const QDate &clockDate)
+{
+    const QDate today = meterDate(store, clockDate);
+    if (day(store) != FirstOfMonth) {
+        const auto reset = nextReset(store, clockDate);
+        return reset && today >= *reset;
+    }
+    return filedUnder(store, clockDate) < QDate(today.year(), today.month(), 1);
 }
 
 Period currentPeriod(const SettingsStore &store, const QDate &clockDate)
@@ -71,7 +102,7 @@ Period currentPeriod(const SettingsStore &store, const QDate &clockDate)
     // (its reset not made yet) or that does not read gives the period of the
     // chosen day around today.
     const QDate following = nextOccurrenceAfter(today, resetDay);
-    const auto stored = nextReset(store);
+    const auto stored = nextReset(store, clockDate);
     const QDate end = stored && *stored > today ? *stored : following;
     // A reset date set further ahead than a month: the period still began on
     // the last chosen day, not after today.

@@ -140,15 +140,16 @@ bool OptionsLogic::saveOptions(OptionsForm &form)
         // (the meter off on the day) sets the day of the month after, so that is
         // as far ahead as a kept date may be. A changed day or mode (or a date
         // that does not fit) takes the next occurrence of the day.
-        const QDate today = resetrule::meterDate(store, console_.meter().services().clock.now().date());
+        const QDate clockDate = console_.meter().services().clock.now().date();
+        const QDate today = resetrule::meterDate(store, clockDate);
         const QDate next = resetrule::nextOccurrenceAfter(today, day);
         const QDate monthAfter = today.addMonths(1);
-        const auto stored = resetrule::nextReset(store);
+        const auto stored = resetrule::nextReset(store, clockDate);
         const bool keep = resetrule::day(store) == day && stored && stored->day() == day && *stored >= today
             && *stored <= QDate(monthAfter.year(), monthAfter.month(), day);
         write(schema::options::Raz, QString::number(day));
         if (!keep)
-            write(schema::options::Anniversaire, datetext::date(next));
+            write(schema::options::Anniversaire, datetext::storedDate(next));
     }
     if (form.customPackage) {
         form.packageTime = *packageFor(form.hours);

@@ -53,8 +53,11 @@ PeriodOutlook PeriodOutlook::of(const SettingsStore &store, const QDateTime &clo
     // that date, as far as its calendar is concerned.
     const QDate meterDay = resetrule::meterDate(store, clockNow.date());
     const QDateTime now = meterDay > clockNow.date() ? meterDay.startOfDay() : clockNow;
-    return compute(period, now, duration::toSeconds(monthTotal).value_or(0),
-                   duration::toSeconds(packageTime).value_or(0));
+    // Counters of a period that ended before the meter last checked the date
+    // are not this period's: nothing of it is used yet.
+    const qint64 used =
+        resetrule::countersClosed(store, clockNow.date()) ? 0 : duration::toSeconds(monthTotal).value_or(0);
+    return compute(period, now, used, duration::toSeconds(packageTime).value_or(0));
 }
 
 PeriodOutlook PeriodOutlook::of(const Meter &meter)

@@ -73,15 +73,15 @@ double Chart::monthHours(int month) const
     return sum;
 }
 
-Chart fromFigures(const yearfigures::Stored &stored, int year, const QDate &periodStart, const QString &package)
+Chart fromFigures(const yearfigures::Stored &stored, int year, const QDate &filedUnder, const QString &package)
 {
     Chart chart;
     chart.year = year;
     for (const yearfigures::Month &month : yearfigures::archivedMonths(stored, QString::number(year)))
         addMonth(chart, month);
-    if (const auto running = yearfigures::storedRunningPeriod(stored, year, periodStart)) {
-        chart.runningMonth = running->month;
-        addMonth(chart, *running);
+    if (filedUnder.isValid() && filedUnder.year() == year) {
+        chart.runningMonth = filedUnder.month();
+        addMonth(chart, yearfigures::storedRunningPeriod(stored, filedUnder));
     }
     // A user without time in the year (a slot the meter keeps at zero) would
     // only crowd the legend.
@@ -101,7 +101,7 @@ Chart fromFigures(const yearfigures::Stored &stored, int year, const QDate &peri
 
 Chart read(const SettingsStore &store, int year, const QDate &clockDate)
 {
-    return fromFigures(yearfigures::read(store), year, resetrule::periodStart(store, clockDate),
+    return fromFigures(yearfigures::read(store), year, resetrule::filedUnder(store, clockDate),
                        store.value(SettingsStore::LocalMachine, schema::options::Forfait.path));
 }
 

@@ -26,18 +26,19 @@ struct Chart {
     // hours[set][month - 1]: 0 where the month has no figure for that set.
     QList<QList<double>> hours;
     std::optional<double> packageHours;
-    int runningMonth = 0; // 1..12, or 0 when the period in progress is in another year
+    int runningMonth = 0; // 1..12, or 0 when the period in progress is filed under another year
     // The tallest bar, or the package when it is higher: the top of the axis.
     double largest = 0;
 
     double monthHours(int month) const;
 };
 
-// The chart of `year` from stored figures. The period in progress began on
-// `periodStart`; its running counters count when that is in `year`. `package`
+// The chart of `year` from stored figures. The period in progress will be
+// archived under the month `filedUnder`; its running counters count in that
+// month's bar when it is in `year`. `package`
 // is the stored package ("00:00:00", missing or damaged: none). A figure that
 // is not a duration text counts as nothing.
-Chart fromFigures(const yearfigures::Stored &stored, int year, const QDate &periodStart, const QString &package);
+Chart fromFigures(const yearfigures::Stored &stored, int year, const QDate &filedUnder, const QString &package);
 
 // The same, read from the store on the clock's date.
 Chart read(const SettingsStore &store, int year, const QDate &clockDate);

@@ -27,14 +27,19 @@ YearReport::YearReport(const Meter &meter, QString reportFile)
 
 namespace {
 
-// The lines of archived months: a month with a total gets its name first (as a
-// line of three items in the running year), then one row per figure.
-QStringList archivedLines(const QList<yearfigures::Month> &months, const QString &rowLead, bool threeItemMonthLine)
+// The lines of months: a month with a total gets its name first (as a line of
+// three items in a year that shows the period in progress; with its year when
+// that is not the report's), then one row per figure.
+QStringList monthLines(const QList<yearfigures::Month> &months, int reportYear, const QString &rowLead,
+                       bool threeItemMonthLine)
 {
     QStringList lines;
     for (const yearfigures::Month &month : months) {
         if (month.titled) {
-            const QString title = monthName(month.month) + QStringLiteral(" :");
+            QString title = monthName(month.month);
+            if (month.year != reportYear)
+                title += QLatin1Char(' ') + QString::number(month.year);
+            title += QStringLiteral(" :");
             lines << QString() << QString()
                   << (threeItemMonthLine ? printline::join({title, QStringLiteral(" "), QStringLiteral(" ")}) : title);
         }
@@ -46,28 +51,23 @@ QStringList archivedLines(const QList<yearfigures::Month> &months, const QString
 
 } // namespace
 
-QStringList YearReport::pastYearLines(const yearfigures::Stored &stored, const QString &year) const
+QStringList YearReport::yearLines(const yearfigures::Stored &stored, const QString &yearText) const
 {
-    return archivedLines(yearfigures::archivedMonths(stored, year), QString(), false);
-}
-
-QDate YearReport::periodStart() const
-{
-    return resetrule::periodStart(meter_.services().store, meter_.services().clock.now().date());
-}
-
-QStringList YearReport::runningYearLines(const yearfigures::Stored &stored, const QString &year, int period) const
-{
-    const QString lead = QStringLiteral(" ");
-    QStringList lines = archivedLines(yearfigures::archivedMonths(stored, year), lead, true);
-    lines << QString() << QString()
-          << printline::join({monthName(period) + QStringLiteral(" :"), QStringLiteral(" "), QStringLiteral(" ")});
-    const yearfigures::Month running = yearfigures::runningPeriod(
-        stored, period, {schema::TotalSlotName, meter_.monthTotal()},
-        yearfigures::Row{meter_.currentUserName(), meter_.userMonth()});
-    for (const yearfigures::Row &row : running.rows)
-        lines << printline::join({lead, row.name, row.figure});
-    return lines;
+    const int year = yearText.toInt();
+    const QList<yearfigures::Month> archived = yearfigures::archivedMonths(stored, yearText);
+    // The period in progress shows in the year it will be archived under, and
+    // in the meter's year when that is earlier (late December, filed under
+    // January), after every month archived that year.
+    const SettingsStore &store = meter_.services().store;
+    const QDate clockDate = meter_.services().clock.now().date();
+    const QDate filed = resetrule::filedUnder(store, clockDate);
+    const QDate today = resetrule::meterDate(store, clockDate);
+    if (year != filed.year() && year != today.year())
+        return monthLines(archived, year, QString(), false);
+    const yearfigures::Month running =
+        yearfigures::runningPeriod(stored, filed, {schema::TotalSlotName, meter_.monthTotal()},
+                                   yearfigures::Row{meter_.currentUserName(), meter_.userMonth()});
+    return monthLines(yearfigures::withRunning(archived, running), year, QStringLiteral(" "), true);
 }
 
 QStringList YearReport::refused(const QString &error) const
@@ -79,13 +79,8 @@ QStringList YearReport::refused(const QString &error) const
 
 QStringList YearReport::reportLines(const QString &yearText, const QString &yearWord)
 {
-    // The period in progress belongs to the year in which it began, after every
-    // month archived that year.
-    const QDate period = periodStart();
-    const bool currentYear = yearText == QString::number(period.year());
     QStringList report{yearWord + QLatin1Char(' ') + yearText + QStringLiteral(" :")};
-    const yearfigures::Stored stored = yearfigures::read(meter_.services().store);
-    report << (currentYear ? runningYearLines(stored, yearText, period.month()) : pastYearLines(stored, yearText));
+    report << yearLines(yearfigures::read(meter_.services().store), yearText);
 
     // Through the report file and back: the list shows exactly the file's lines.
     QString error;

@@ -11,8 +11,8 @@ class Meter;
 
 // The month-by-month report of one year, as the Connection Viewer lists it: a
 // heading, then for each month with figures its name and one row per user. For
-// the current year, the period in progress comes last, with the meter's live
-// figures and the running counters. The report is written to the report file
+// the period in progress, its month named as it will be archived, with the
+// meter's live figures and the running counters. The report is written to the report file
 // and read back from it, so that the list shows exactly the file's lines.
 class YearReport {
 public:
@@ -22,12 +22,9 @@ public:
     // the heading is `yearWord` ("Année "). Lines up to an error, if one comes.
     QStringList reportLines(const QString &yearText, const QString &yearWord);
 
-    // The first of the month in which the period in progress began.
-    QDate periodStart() const;
 
 private:
-    QStringList pastYearLines(const yearfigures::Stored &stored, const QString &year) const;
-    QStringList runningYearLines(const yearfigures::Stored &stored, const QString &year, int period) const;
+    QStringList yearLines(const yearfigures::Stored &stored, const QString &yearText) const;
     // Tells the user why the report file failed; the report is then empty.
     QStringList refused(const QString &error) const;
 

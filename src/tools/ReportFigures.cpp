@@ -20,29 +20,33 @@ QList<QJsonValue> durationCells(const QString &figure)
     return {*seconds, duration::fromSeconds(*seconds)};
 }
 
-void addMonth(ReportTable &table, int year, const yearfigures::Month &month, const QString &period)
+void addMonth(ReportTable &table, const yearfigures::Month &month)
 {
-    const QString name = QDate(year, month.month, 1).toString(QStringLiteral("yyyy-MM"));
+    const QString name = QDate(month.year, month.month, 1).toString(QStringLiteral("yyyy-MM"));
+    const QString period = month.running ? QStringLiteral("running") : QStringLiteral("archived");
     for (const yearfigures::Row &row : month.rows)
         table.rows.append(QList<QJsonValue>{name, period, row.name} + durationCells(row.figure));
 }
 
 } // namespace
 
-int runningYear(const SettingsStore &store, const QDate &today)
+int defaultYear(const SettingsStore &store, const QDate &today)
 {
-    return resetrule::periodStart(store, today).year();
+    return resetrule::meterDate(store, today).year();
 }
 
 ReportTable months(const SettingsStore &store, int year, const QDate &today)
 {
     ReportTable table{{"month", "period", "name", "seconds", "duration"}, {}};
     const yearfigures::Stored stored = yearfigures::read(store);
-    for (const yearfigures::Month &month : yearfigures::archivedMonths(stored, QString::number(year)))
-        addMonth(table, year, month, QStringLiteral("archived"));
-
-    if (const auto running = yearfigures::storedRunningPeriod(stored, year, resetrule::periodStart(store, today)))
-        addMonth(table, year, *running, QStringLiteral("running"));
+    QList<yearfigures::Month> figures = yearfigures::archivedMonths(stored, QString::number(year));
+    // The period in progress under the month it will be archived under, in
+    // that year and in the meter's year (late December, filed under January).
+    const QDate filed = resetrule::filedUnder(store, today);
+    if (year == filed.year() || year == resetrule::meterDate(store, today).year())
+        figures = yearfigures::withRunning(figures, yearfigures::storedRunningPeriod(stored, filed));
+    for (const yearfigures::Month &month : figures)
+        addMonth(table, month);
     return table;
 }
 

@@ -12,12 +12,14 @@ class SettingsStore;
 // left them.
 namespace reportfigures {
 
-// The year in which the billing period in progress began, on the clock's date.
-int runningYear(const SettingsStore &store, const QDate &today);
+// The year shown when none is asked for: the meter's (the period in progress
+// shows in it even when it will be archived under January of the next).
+int defaultYear(const SettingsStore &store, const QDate &today);
 
 // Every archived month of the year, a row for its total and one for each
-// user's figure, and for the year in which the period in progress began, that
-// period with its running counters. Columns: month (yyyy-MM), period
+// user's figure, and the period in progress with its running counters, under
+// the month it will be archived under (added to that month's figures when it
+// has some), in that month's year and in the meter's year. Columns: month (yyyy-MM), period
 // ("archived" or "running"), name, seconds, duration.
 ReportTable months(const SettingsStore &store, int year, const QDate &today);
 

@@ -61,7 +61,7 @@ int main(int argc, char *argv[])
     if (QFileInfo::exists(file) && !backend.openReadOnly(file, &error))
         tell(error);
     SettingsStore store(backend);
-    const int runningYear = resetrule::periodStart(store, QDate::currentDate()).year();
+    const int runningYear = resetrule::filedUnder(store, QDate::currentDate()).year();
 
     int year = runningYear;
     if (options.isSet(yearOption)) {

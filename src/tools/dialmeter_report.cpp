@@ -79,7 +79,7 @@ void printTable(const ReportTable &table, const QString &format)
 int months(const SettingsStore &store, const Request &request)
 {
     const QDate today = SystemClock().now().date();
-    const int year = request.year.value_or(reportfigures::runningYear(store, today));
+    const int year = request.year.value_or(reportfigures::defaultYear(store, today));
     const ReportTable table = reportfigures::months(store, year, today);
     if (table.rows.isEmpty())
         return fail(QStringLiteral("no figures for %1").arg(year), NothingToReport);

@@ -66,7 +66,7 @@ void TestStartup::emptyStoreGetsExactlyTheDefaults()
         {"SOFTWARE\\Dialmeter\\Variables\\Total", "00:00:00"},
         {"SOFTWARE\\Dialmeter\\Variables\\Jour", "00:00:00"},
         {"SOFTWARE\\Dialmeter\\Variables\\alice", "00:00:00"},
-        {"SOFTWARE\\Dialmeter\\Compte Rendu\\Date", datetext::date(QDate(2004, 3, 15))},
+        {"SOFTWARE\\Dialmeter\\Compte Rendu\\Date", datetext::storedDate(QDate(2004, 3, 15))},
     };
     QCOMPARE(storedValues(s.t.backend), expected);
 
@@ -110,8 +110,8 @@ void TestStartup::userSlots_data()
                                                 << QStringList{"Total", "alice", "bob"};
     QTest::addRow("a user named Total matches slot 0") << QStringList{"Total", "alice"} << "Total"
                                                        << QStringList{"Total", "alice"};
-    QTest::addRow("names compare with their case") << QStringList{"Total", "alice"} << "Alice"
-                                                   << QStringList{"Total", "alice", "Alice"};
+    QTest::addRow("names match without regard to case") << QStringList{"Total", "alice"} << "Alice"
+                                                        << QStringList{"Total", "alice"};
     QTest::addRow("missing slot 0 is recreated first") << QStringList{} << "alice" << QStringList{"Total", "alice"};
 }
 

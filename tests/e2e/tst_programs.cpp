@@ -241,7 +241,7 @@ void TestPrograms::newMonthWithAMovedClock()
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("fr_FR.UTF-8"));
     meter.setProcessEnvironment(env);
     meter.start(QStringLiteral(DIALMETER_BIN), {});
-    QTRY_COMPARE_WITH_TIMEOUT(store({"get", product + "Compte Rendu\\Date"}).out, QStringLiteral("01/04/2004\n"),
+    QTRY_COMPARE_WITH_TIMEOUT(store({"get", product + "Compte Rendu\\Date"}).out, QStringLiteral("2004-04-01\n"),
                               15000);
     QCOMPARE(store({"get", product + "Compte Rendu\\2004\\3\\Total"}).out, QStringLiteral("05:00:00\n"));
     QCOMPARE(store({"get", product + "Compte Rendu\\2004\\3\\" + user}).out, QStringLiteral("03:00:00\n"));

@@ -28,7 +28,7 @@ namespace {
 // The messages the program asks the language for, with how many arguments each
 // one is given ("%1", "%2").
 const QMap<QString, int> kMessages{{"PackageRefused", 1}, {"ResetDayRefused", 1}, {"JournalNotWritten", 1},
-                                   {"CounterAtLimit", 1}, {"StoreNotSaved", 2},   {"NoTray", 0},
+                                   {"CounterAtLimit", 1}, {"StoredDateAhead", 1}, {"StoreNotSaved", 2},   {"NoTray", 0},
                                    {"JournalNotRead", 1}, {"JournalCut", 1},  {"JournalNotErased", 1},
                                    {"ThresholdTitle", 1}, {"ThresholdText", 5}, {"ThresholdsRefused", 1},
                                    {"ChartNotStarted", 2}, {"LanguageRefused", 1}, {"LaunchNotSet", 1},

@@ -22,7 +22,7 @@ struct Calendar : ConsoleFixture {
         set("Variables\\alice", "03:00:00");
         set("Variables\\bob", "02:00:00");
     }
-    void lastStart(const QDate &date) { set("Compte Rendu\\Date", datetext::date(date)); }
+    void lastStart(const QDate &date) { set("Compte Rendu\\Date", datetext::storedDate(date)); }
     void startOn(const QDateTime &now)
     {
         clock.set(now);
@@ -62,8 +62,12 @@ private slots:
     void longRunningMeterAcrossMidnightAndAResetDay();
     void heldUpOverTheMonthsEnd_data();
     void heldUpOverTheMonthsEnd();
+    void storeUnreadableAtMidnightSplitsThere();
     void clockSetBackThenPutRight();
     void olderResetDateFormReads();
+    void storedDatesReadInEveryLocale_data();
+    void storedDatesReadInEveryLocale();
+    void aStoredDateFarAheadIsTakenAsWrong();
     void nothingChangesUntilTheStoreCanBeRead_data();
     void nothingChangesUntilTheStoreCanBeRead();
 };
@@ -90,7 +94,10 @@ void TestDateCheck::checkDate_data()
     QTest::addRow("reset day missing counts as the 1st") << "2004-03-20" << QDate(2004, 4, 2) << "" << true
                                                          << QDate(2004, 3, 1);
     QTest::addRow("unreadable last start") << "le 15 mars" << QDate(2004, 4, 15) << "1" << false << QDate();
-    QTest::addRow("clock set backwards") << "2004-03-15" << QDate(2004, 2, 10) << "1" << false << QDate();
+    QTest::addRow("clock set back a day") << "2004-03-15" << QDate(2004, 3, 14) << "1" << false << QDate();
+    // Further ahead than a clock put right explains: a clock once set years
+    // ahead, or a planted value. Nothing is archived for it.
+    QTest::addRow("last check far ahead") << "2099-01-01" << QDate(2004, 3, 15) << "1" << false << QDate();
 }
 
 void TestDateCheck::checkDate()
@@ -111,8 +118,9 @@ void TestDateCheck::checkDate()
         c.set("Options\\Raz", resetDay);
     c.startOn(QDateTime(today, kNoon));
 
-    // The stored date never goes back.
-    QCOMPARE(c.get("Compte Rendu\\Date"), datetext::date(last.isValid() ? std::max(last, today) : today));
+    // The stored date never goes back, unless it was far ahead.
+    const bool kept = last.isValid() && last <= today.addDays(2);
+    QCOMPARE(c.get("Compte Rendu\\Date"), datetext::storedDate(kept ? std::max(last, today) : today));
     if (archivedMonth.isValid()) {
         c.verifyArchived(archivedMonth.year(), archivedMonth.month());
         return;
@@ -161,13 +169,13 @@ void TestDateCheck::anniversaire()
     c.set("Options\\Raz", resetDay);
     const QDate reset = QDate::fromString(resetDate, Qt::ISODate);
     if (reset.isValid())
-        c.set("Options\\Anniversaire", datetext::date(reset));
+        c.set("Options\\Anniversaire", datetext::storedDate(reset));
     else if (!resetDate.isEmpty())
         c.set("Options\\Anniversaire", resetDate);
     c.lastStart(today);
     c.startOn(QDateTime(today, QTime(8, 30)));
 
-    QCOMPARE(c.get("Options\\Anniversaire"), datetext::date(nextReset));
+    QCOMPARE(c.get("Options\\Anniversaire"), datetext::storedDate(nextReset));
     if (archivedMonth.isValid())
         c.verifyArchived(archivedMonth.year(), archivedMonth.month());
     else
@@ -238,7 +246,7 @@ void TestDateCheck::longRunningMeterAcrossMidnightAndAResetDay()
     QCOMPARE(c.archived(2004, 3, "alice"), QStringLiteral("03:00:10"));
     QCOMPARE(c.meter.dayTotal(), QStringLiteral("00:00:10"));
     QCOMPARE(c.meter.monthTotal(), QStringLiteral("00:00:10"));
-    QCOMPARE(c.get("Compte Rendu\\Date"), datetext::date(QDate(2004, 4, 1)));
+    QCOMPARE(c.get("Compte Rendu\\Date"), datetext::storedDate(QDate(2004, 4, 1)));
     c.linkDown();
     c.ticks(1);
     QCOMPARE(c.get("Variables\\Total"), QStringLiteral("00:00:10"));
@@ -251,7 +259,7 @@ void TestDateCheck::longRunningMeterAcrossMidnightAndAResetDay()
     c.ticks(5);
     QCOMPARE(c.archived(2004, 4, "Total"), QStringLiteral("00:00:12"));
     QCOMPARE(c.meter.monthTotal(), QStringLiteral("00:00:03"));
-    QCOMPARE(c.get("Options\\Anniversaire"), datetext::date(QDate(2004, 5, 15)));
+    QCOMPARE(c.get("Options\\Anniversaire"), datetext::storedDate(QDate(2004, 5, 15)));
     // The connection is one in the journal, with its whole duration.
     c.linkDown();
     c.ticks(1);
@@ -292,19 +300,40 @@ void TestDateCheck::heldUpOverTheMonthsEnd()
     QCOMPARE(c.meter.userMonth(), april);
 }
 
+// The store cannot be read at the first ticks of the new month: the seconds
+// after midnight wait for the date check and are April's, not March's.
+void TestDateCheck::storeUnreadableAtMidnightSplitsThere()
+{
+    Calendar c;
+    c.set("Options\\Raz", "1");
+    c.lastStart(QDate(2004, 3, 31));
+    c.startOn(QDateTime(QDate(2004, 3, 31), QTime(23, 59, 55)));
+    c.linkUp();
+    c.ticks(5);
+    c.gate.unreadableName = "Date";
+    c.ticks(10);
+    QCOMPARE(c.archived(2004, 3, "Total"), SettingsStore::ErrorText);
+    c.gate.unreadableName.clear();
+    c.ticks(1);
+    QCOMPARE(c.archived(2004, 3, "Total"), QStringLiteral("05:00:05"));
+    QCOMPARE(c.archived(2004, 3, "alice"), QStringLiteral("03:00:05"));
+    QCOMPARE(c.meter.monthTotal(), QStringLiteral("00:00:11"));
+    QCOMPARE(c.meter.dayTotal(), QStringLiteral("00:00:11"));
+}
+
 void TestDateCheck::clockSetBackThenPutRight()
 {
     Calendar c;
     c.set("Options\\Raz", "1");
     c.lastStart(QDate(2004, 3, 15));
     c.startOn(QDateTime(QDate(2004, 3, 15), kNoon));
-    // Back into February, a start and ticks there, then put right.
-    c.clock.set(QDateTime(QDate(2004, 2, 10), kNoon));
+    // Back a day, a start and ticks there, then put right.
+    c.clock.set(QDateTime(QDate(2004, 3, 14), kNoon));
     c.ticks(2);
     c.run();
     c.clock.set(QDateTime(QDate(2004, 3, 15), kNoon));
     c.ticks(2);
-    QCOMPARE(c.get("Compte Rendu\\Date"), datetext::date(QDate(2004, 3, 15)));
+    QCOMPARE(c.get("Compte Rendu\\Date"), datetext::storedDate(QDate(2004, 3, 15)));
     QCOMPARE(c.get("Variables\\Jour"), QStringLiteral("00:20:00"));
     QCOMPARE(c.get("Variables\\Total"), QStringLiteral("05:00:00"));
     QCOMPARE(c.valuesIn("Compte Rendu").size(), 1);
@@ -312,15 +341,66 @@ void TestDateCheck::clockSetBackThenPutRight()
 
 void TestDateCheck::olderResetDateFormReads()
 {
-    if (QLocale::system().name() != QLatin1String("fr_FR"))
-        QSKIP("the older form is the day-first one");
+    // Written by an older version under a day-first locale: it reads the same
+    // under any locale, the day being the reset day.
     Calendar c;
     c.set("Options\\Raz", "7");
     c.set("Options\\Anniversaire", "07/3/2004");
     c.lastStart(QDate(2004, 3, 8));
     c.startOn(QDateTime(QDate(2004, 3, 8), kNoon));
     c.verifyArchived(2004, 3);
-    QCOMPARE(c.get("Options\\Anniversaire"), QStringLiteral("07/04/2004"));
+    QCOMPARE(c.get("Options\\Anniversaire"), QStringLiteral("2004-04-07"));
+}
+
+void TestDateCheck::storedDatesReadInEveryLocale_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("near");
+    QTest::addColumn<int>("wantedDay");
+    QTest::addColumn<QDate>("expected"); // invalid: no date
+
+    const QDate dec5(2026, 12, 5);
+    const QDate dec30(2026, 12, 30);
+    QTest::addRow("ISO") << "2026-12-03" << dec5 << 0 << QDate(2026, 12, 3);
+    QTest::addRow("day first") << "03/12/2026" << dec5 << 0 << QDate(2026, 12, 3);
+    QTest::addRow("month first") << "12/3/2026" << dec5 << 0 << QDate(2026, 12, 3);
+    QTest::addRow("day first across the year") << "02/01/2027" << dec30 << 0 << QDate(2027, 1, 2);
+    QTest::addRow("month first across the year") << "1/2/2027" << dec30 << 0 << QDate(2027, 1, 2);
+    QTest::addRow("only one reading is a date") << "28/02/2027" << dec5 << 0 << QDate(2027, 2, 28);
+    QTest::addRow("dots") << "03.12.2026" << dec5 << 0 << QDate(2026, 12, 3);
+    QTest::addRow("year first") << "2026/12/03" << dec5 << 0 << QDate(2026, 12, 3);
+    QTest::addRow("the reset day decides") << "05/06/2026" << QDate(2026, 5, 20) << 6 << QDate(2026, 5, 6);
+    QTest::addRow("the reset day decides, other way") << "05/06/2026" << QDate(2026, 5, 20) << 5 << QDate(2026, 6, 5);
+    QTest::addRow("words") << "le 15 mars" << dec5 << 0 << QDate();
+    QTest::addRow("empty") << "" << dec5 << 0 << QDate();
+    QTest::addRow("no such day") << "31/31/2026" << dec5 << 0 << QDate();
+}
+
+void TestDateCheck::storedDatesReadInEveryLocale()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, near);
+    QFETCH(int, wantedDay);
+    QFETCH(QDate, expected);
+    QCOMPARE(datetext::parseStored(text, near, wantedDay).value_or(QDate()), expected);
+    QCOMPARE(datetext::storedDate(QDate(2026, 12, 3)), QStringLiteral("2026-12-03"));
+}
+
+// A stored date far ahead stops nothing: the user is told once, the day and
+// month resets go on from the clock.
+void TestDateCheck::aStoredDateFarAheadIsTakenAsWrong()
+{
+    Calendar c;
+    c.set("Options\\Raz", "1");
+    c.set("Compte Rendu\\Date", "2099-01-01");
+    c.startOn(QDateTime(QDate(2004, 3, 31), QTime(23, 59, 58)));
+    QCOMPARE(c.told.size(), 1);
+    QVERIFY(c.told.first().contains(QLocale().toString(QDate(2099, 1, 1), QLocale::ShortFormat)));
+    QCOMPARE(c.valuesIn("Compte Rendu"), QStringList{"Date=2004-03-31"});
+    c.ticks(4);
+    c.verifyArchived(2004, 3);
+    QCOMPARE(c.get("Compte Rendu\\Date"), QStringLiteral("2004-04-01"));
+    QCOMPARE(c.told.size(), 1);
 }
 
 void TestDateCheck::nothingChangesUntilTheStoreCanBeRead_data()
@@ -342,14 +422,14 @@ void TestDateCheck::nothingChangesUntilTheStoreCanBeRead()
     QFETCH(bool, busy);
     Calendar c;
     c.set("Options\\Raz", "15");
-    c.set("Options\\Anniversaire", datetext::date(QDate(2004, 3, 15)));
+    c.set("Options\\Anniversaire", datetext::storedDate(QDate(2004, 3, 15)));
     c.lastStart(QDate(2004, 3, 10));
     c.gate.unreadableName = unreadable.toStdString();
     c.gate.busy = busy;
     c.startOn(QDateTime(QDate(2004, 3, 16), kNoon));
     c.ticks(2);
-    QCOMPARE(c.get("Options\\Anniversaire"), datetext::date(QDate(2004, 3, 15)));
-    QCOMPARE(c.get("Compte Rendu\\Date"), datetext::date(QDate(2004, 3, 10)));
+    QCOMPARE(c.get("Options\\Anniversaire"), datetext::storedDate(QDate(2004, 3, 15)));
+    QCOMPARE(c.get("Compte Rendu\\Date"), datetext::storedDate(QDate(2004, 3, 10)));
     QCOMPARE(c.get("Variables\\Total"), QStringLiteral("05:00:00"));
     QCOMPARE(c.archived(2004, 3, "Total"), SettingsStore::ErrorText);
 
@@ -357,7 +437,7 @@ void TestDateCheck::nothingChangesUntilTheStoreCanBeRead()
     c.gate.busy = false;
     c.ticks(1);
     c.verifyArchived(2004, 3);
-    QCOMPARE(c.get("Options\\Anniversaire"), datetext::date(QDate(2004, 4, 15)));
+    QCOMPARE(c.get("Options\\Anniversaire"), datetext::storedDate(QDate(2004, 4, 15)));
 }
 
 QTEST_GUILESS_MAIN(TestDateCheck)

@@ -61,6 +61,8 @@ private slots:
     void unwritableJournalLosesOnlyItsEntries();
     void connectionAcrossNewYear();
     void quittingWhileConnectedClosesTheJournal();
+    void quittingClosesWhatTheLastTickOpened_data();
+    void quittingClosesWhatTheLastTickOpened();
     void counterAtItsLimitStaysThereAndIsToldOnce();
     void countersTheStoreCannotGiveAreNeverWrittenOver();
 };
@@ -484,6 +486,39 @@ void TestMeteringTick::quittingWhileConnectedClosesTheJournal()
     disconnected.ticks(3);
     disconnected.core.shutdown();
     QVERIFY(disconnected.journalLines(2004).isEmpty());
+}
+
+// The link changed after the last tick and before "Quitter": the journal ends
+// as the ticks left it, each opening with its closing and no closing alone.
+void TestMeteringTick::quittingClosesWhatTheLastTickOpened_data()
+{
+    QTest::addColumn<bool>("upAtLastTick");
+    QTest::addColumn<QStringList>("endings");
+    QTest::newRow("came up after the last tick") << false << QStringList{"Déconnexion 00:00:05", " "};
+    QTest::newRow("dropped after the last tick") << true << QStringList{"Déconnexion 00:00:05", " ", "Déconnexion 00:00:03", " "};
+}
+
+void TestMeteringTick::quittingClosesWhatTheLastTickOpened()
+{
+    QFETCH(bool, upAtLastTick);
+    QFETCH(QStringList, endings);
+    StartedMeter m;
+    m.connection(5);
+    if (upAtLastTick) {
+        m.linkUp();
+        m.ticks(3);
+        m.linkDown();
+    } else {
+        m.linkUp();
+    }
+    m.core.shutdown();
+    QStringList lines = m.journalLines(2004);
+    QStringList closings;
+    for (const QString &line : lines) {
+        if (!line.contains("Connexion"))
+            closings << (line.contains("Déconnexion") ? line.mid(line.indexOf("Déconnexion")) : line);
+    }
+    QCOMPARE(closings, endings);
 }
 
 // Journal dates and times follow the system's forms: the test fixes French ones.

@@ -89,8 +89,8 @@ void TestOptionsLogic::controlsToStoredTexts_data()
     QTest::addRow("decimal comma") << "hours=2,5" << QStringList{"Forfait=02:30:00", "Forf=2,5"};
     QTest::addRow("rounded to the minute") << "hours=1.9999" << QStringList{"Forfait=02:00:00"};
     // On the 20th, the 7th has passed: the next one is in April.
-    QTest::addRow("reset on day 7") << "day=7" << QStringList{"Raz=7", "Anniversaire=" + datetext::date(QDate(2004, 4, 7))};
-    QTest::addRow("reset on day 25") << "day=25" << QStringList{"Raz=25", "Anniversaire=" + datetext::date(QDate(2004, 3, 25))};
+    QTest::addRow("reset on day 7") << "day=7" << QStringList{"Raz=7", "Anniversaire=" + datetext::storedDate(QDate(2004, 4, 7))};
+    QTest::addRow("reset on day 25") << "day=25" << QStringList{"Raz=25", "Anniversaire=" + datetext::storedDate(QDate(2004, 3, 25))};
     QTest::addRow("total hiding") << "hide" << QStringList{"OldHideWay=False"};
     QTest::addRow("first minute in full") << "indivisible" << QStringList{"indivisible=1"};
 }
@@ -178,13 +178,13 @@ void TestOptionsLogic::okKeepsAResetDateStillAhead()
     QFETCH(QDate, next);
     Options o;
     o.set("Options\\Raz", resetDay);
-    o.set("Options\\Anniversaire", datetext::date(stored));
+    o.set("Options\\Anniversaire", datetext::storedDate(stored));
     OptionsForm form;
     o.logic.load(form);
     form.customResetDay = true;
     form.resetDay = day;
     QVERIFY(o.logic.ok(form));
-    QCOMPARE(o.get("Options\\Anniversaire"), datetext::date(next));
+    QCOMPARE(o.get("Options\\Anniversaire"), datetext::storedDate(next));
 }
 
 void TestOptionsLogic::refusals_data()

@@ -17,6 +17,8 @@ private slots:
     void figures_data();
     void figures();
     void clockSetBackCountsFromTheMetersDate();
+    void countersOfAnEndedPeriodAreNotTheNewOnes_data();
+    void countersOfAnEndedPeriodAreNotTheNewOnes();
 };
 
 namespace {
@@ -60,12 +62,15 @@ void TestPeriodOutlook::periodBounds_data()
         << QDate(2026, 4, 15);
     QTest::addRow("15th, no reset date stored") << "15" << none << QDate(2026, 3, 10) << QDate(2026, 3, 10)
                                                 << QDate(2026, 2, 15) << QDate(2026, 3, 15);
-    QTest::addRow("15th, reset date far ahead") << "15" << QDate(2027, 1, 15) << QDate(2026, 3, 20)
-                                                << QDate(2026, 3, 20) << QDate(2026, 3, 15) << QDate(2027, 1, 15);
-    QTest::addRow("1st, clock set back a month") << "1" << none << QDate(2026, 4, 2) << QDate(2026, 3, 20)
-                                                 << QDate(2026, 4, 1) << QDate(2026, 5, 1);
-    QTest::addRow("15th, clock set back before the period")
-        << "15" << QDate(2026, 5, 15) << QDate(2026, 4, 20) << QDate(2026, 4, 1) << QDate(2026, 4, 15)
+    // Dates further ahead than a clock put right can explain are taken as wrong.
+    QTest::addRow("15th, reset date too far ahead") << "15" << QDate(2027, 1, 15) << QDate(2026, 3, 20)
+                                                    << QDate(2026, 3, 20) << QDate(2026, 3, 15) << QDate(2026, 4, 15);
+    QTest::addRow("1st, last check a month ahead") << "1" << none << QDate(2026, 4, 2) << QDate(2026, 3, 20)
+                                                   << QDate(2026, 3, 1) << QDate(2026, 4, 1);
+    QTest::addRow("1st, clock set back a day") << "1" << none << QDate(2026, 4, 1) << QDate(2026, 3, 31)
+                                               << QDate(2026, 4, 1) << QDate(2026, 5, 1);
+    QTest::addRow("15th, clock set back two days before the period")
+        << "15" << QDate(2026, 5, 15) << QDate(2026, 4, 16) << QDate(2026, 4, 14) << QDate(2026, 4, 15)
         << QDate(2026, 5, 15);
 }
 
@@ -184,12 +189,12 @@ void TestPeriodOutlook::figures()
 
 void TestPeriodOutlook::clockSetBackCountsFromTheMetersDate()
 {
-    // The meter's calendar says 2 April; the clock was put back to 20 March.
+    // The meter's calendar says 2 April; the clock was put back to 31 March.
     ConsoleFixture f;
     f.set(QStringLiteral("Compte Rendu\\Date"), datetext::date(QDate(2026, 4, 2)));
     f.set(QStringLiteral("Options\\Forfait"), QStringLiteral("10:00:00"));
     f.set(QStringLiteral("Variables\\Total"), QStringLiteral("02:00:00"));
-    f.clock.set(QDateTime(QDate(2026, 3, 20), QTime(15, 0)));
+    f.clock.set(QDateTime(QDate(2026, 3, 31), QTime(15, 0)));
     f.run();
 
     const PeriodOutlook o = PeriodOutlook::of(f.meter);
@@ -201,6 +206,37 @@ void TestPeriodOutlook::clockSetBackCountsFromTheMetersDate()
     QVERIFY(o.paceKnown);
     QCOMPARE(o.averagePerDay, seconds("02:00:00"));
     QCOMPARE(o.projection, seconds("60:00:00"));
+}
+
+// The meter last checked the date in the period before: its counters are that
+// period's, and nothing of the clock's period is used yet.
+void TestPeriodOutlook::countersOfAnEndedPeriodAreNotTheNewOnes_data()
+{
+    QTest::addColumn<QString>("resetDay");
+    QTest::addColumn<QString>("nextReset");
+    QTest::addColumn<QDate>("lastCheck");
+    QTest::addColumn<qint64>("used");
+    QTest::addRow("1st, month ended") << "1" << "" << QDate(2026, 1, 31) << qint64(0);
+    QTest::addRow("1st, same month") << "1" << "" << QDate(2026, 2, 1) << seconds("40:00:00");
+    QTest::addRow("15th, reset passed") << "15" << "2026-01-15" << QDate(2026, 1, 14) << qint64(0);
+    QTest::addRow("15th, reset ahead") << "15" << "2026-02-15" << QDate(2026, 1, 31) << seconds("40:00:00");
+}
+
+void TestPeriodOutlook::countersOfAnEndedPeriodAreNotTheNewOnes()
+{
+    QFETCH(QString, resetDay);
+    QFETCH(QString, nextReset);
+    QFETCH(QDate, lastCheck);
+    QFETCH(qint64, used);
+    TempStore t;
+    const QString product = QStringLiteral("SOFTWARE\\Dialmeter\\");
+    QVERIFY(t.store.write(SettingsStore::LocalMachine, product + "Options\\Raz", resetDay));
+    QVERIFY(t.store.write(SettingsStore::LocalMachine, product + "Options\\Anniversaire", nextReset));
+    QVERIFY(t.store.write(SettingsStore::LocalMachine, product + "Compte Rendu\\Date", lastCheck.toString(Qt::ISODate)));
+    const PeriodOutlook o =
+        PeriodOutlook::of(t.store, QDateTime(QDate(2026, 2, 3), QTime(12, 0)), "40:00:00", "10:00:00");
+    QCOMPARE(o.used, used);
+    QCOMPARE(o.usedUp(), used > 0);
 }
 
 QTEST_GUILESS_MAIN(TestPeriodOutlook)

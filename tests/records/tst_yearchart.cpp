@@ -53,10 +53,13 @@ void TestYearChart::chartOfAYear_data()
     QTest::addRow("a past year has no running month")
         << QStringList{"Variables\\alice=04:00:00", "Compte Rendu\\2003\\3\\alice=09:00:00"} << 2003
         << QStringList{"alice@3=9"} << 0 << 0.0 << 9.0;
-    QTest::addRow("a reset day puts the running period in the year before")
+    QTest::addRow("a reset day files the running period under the next reset's month")
+        << QStringList{"Options\\Raz=15", "Options\\Anniversaire=2004-02-15", "Variables\\alice=03:00:00"}
+        << 2004 << QStringList{"alice@2=3"} << 2 << 0.0 << 3.0;
+    QTest::addRow("a reset passed before the meter saw it leaves the period in its month")
         << QStringList{"Options\\Raz=15", "Options\\Anniversaire=" + datetext::date(QDate(2004, 1, 15)),
                        "Variables\\alice=03:00:00"}
-        << 2003 << QStringList{"alice@12=3"} << 12 << 0.0 << 3.0;
+        << 2004 << QStringList{"alice@1=3"} << 1 << 0.0 << 3.0;
     QTest::addRow("damaged figures count as nothing")
         << QStringList{"Compte Rendu\\2003\\5\\Total=12:xx:00", "Compte Rendu\\2003\\5\\alice=Erreur",
                        "Compte Rendu\\2003\\5\\bob=abc", "Compte Rendu\\2003\\6\\bob=",

@@ -10,8 +10,8 @@
 namespace {
 
 // A meter in 2004 with four users: alice (who runs it), bob, "Alice" (the same
-// counter as alice's, since stored names match without regard to case, but a
-// slot of its own) and carol.
+// user as alice, since stored names match without regard to case, in a slot
+// an older version gave her) and carol.
 struct Report : ConsoleFixture {
     explicit Report(const QDate &today = QDate(2004, 1, 20))
     {
@@ -54,6 +54,7 @@ private slots:
     void pastYears();
     void currentYear_data();
     void currentYear();
+    void aRunningPeriodJoinsTheArchiveOfItsMonth();
     void aSecondBuildReplacesTheFirst();
 };
 
@@ -67,7 +68,6 @@ void TestYearReport::pastYears_data()
     QTest::addRow("archived months") << "2003"
                                      << QStringList{"Année  2003 :", "", "", "Mars :", row("", "Total", "10:00:00"),
                                                     row("", "alice", "06:00:00"), row("", "bob", "04:00:00"),
-                                                    row("", "Alice", "06:00:00"),
                                                     // No total stored for April: bob's row without a month line.
                                                     row("", "bob", "01:00:00"),
                                                     "", "", "Décembre :", row("", "Total", "00:30:00")};
@@ -95,14 +95,14 @@ void TestYearReport::currentYear_data()
     QTest::addColumn<QStringList>("months");  // the month lines, in order
 
     // Every month archived in the year shows, then the period in progress under
-    // the month it began in.
+    // the month it will be archived under, with its year when not the report's.
     QTest::addRow("first of the month") << QDate(2004, 4, 10) << "1" << "" << QStringList{"Janvier", "Février", "Mars", "Avril"};
     QTest::addRow("reset on the 15th, next in April") << QDate(2004, 4, 10) << "15" << "2004-04-15"
-                                                      << QStringList{"Janvier", "Février", "Mars", "Mars"};
+                                                      << QStringList{"Janvier", "Février", "Mars", "Avril"};
     QTest::addRow("late December, after the reset") << QDate(2004, 12, 20) << "15" << "2005-01-15"
-                                                    << QStringList{"Janvier", "Février", "Mars", "Décembre"};
-    QTest::addRow("early January, the period begun in December")
-        << QDate(2005, 1, 5) << "15" << "2005-01-15" << QStringList{"Janvier", "Février", "Mars", "Décembre"};
+                                                    << QStringList{"Janvier", "Février", "Mars", "Janvier 2005"};
+    QTest::addRow("late December, before the reset") << QDate(2004, 12, 10) << "15" << "2004-12-15"
+                                                     << QStringList{"Janvier", "Février", "Mars", "Décembre"};
     QTest::addRow("reset day not a number") << QDate(2004, 4, 10) << "chaque mois" << "2004-04-15"
                                             << QStringList{"Janvier", "Février", "Mars", "Avril"};
     QTest::addRow("reset day 31 is the first of the month") << QDate(2004, 4, 10) << "31" << "2004-06-15"
@@ -120,7 +120,7 @@ void TestYearReport::currentYear()
     Report r(today);
     r.set("Options\\Raz", resetDay);
     const QDate reset = QDate::fromString(nextReset, Qt::ISODate);
-    r.set("Options\\Anniversaire", reset.isValid() ? datetext::date(reset) : nextReset);
+    r.set("Options\\Anniversaire", reset.isValid() ? datetext::storedDate(reset) : nextReset);
     for (int month = 1; month <= 3; ++month) {
         r.archive(2004, month, "Total", "01:00:00");
         r.archive(2004, month, "bob", "00:15:00");
@@ -136,13 +136,28 @@ void TestYearReport::currentYear()
     }
     QCOMPARE(shownMonths, months);
     // The period in progress: the console's figures, then the other users'
-    // running counters: "Alice" is not the current user "alice" and gets a row;
-    // carol has no counter and none.
-    QCOMPARE(lines.mid(lines.size() - 7),
+    // running counters: "Alice" is the current user "alice" and gets no row of
+    // her own; carol has no counter and none.
+    QCOMPARE(lines.mid(lines.size() - 6),
              QStringList({"", "", currentMonthLine(months.last()), row(" ", "Total", "07:30:00"),
-                          row(" ", "alice", "04:30:00"), row(" ", "bob", "02:00:00"),
-                          row(" ", "Alice", "04:00:00")}));
+                          row(" ", "alice", "04:30:00"), row(" ", "bob", "02:00:00")}));
     QVERIFY(lines.contains(row(" ", "bob", "00:15:00")));
+}
+
+// The reset day moved to a later day of a month already archived: the period in
+// progress goes to that month too, which shows once with the sums.
+void TestYearReport::aRunningPeriodJoinsTheArchiveOfItsMonth()
+{
+    Report r(QDate(2004, 4, 20));
+    r.set("Options\Raz", "25");
+    r.set("Options\Anniversaire", "2004-04-25");
+    r.archive(2004, 4, "Total", "01:00:00");
+    r.archive(2004, 4, "bob", "00:15:00");
+    r.meter.setCounters("07:30:00", r.meter.dayTotal(), "04:30:00");
+    const QStringList lines = r.build("2004");
+    QCOMPARE(lines.count(currentMonthLine("Avril")), 1);
+    QCOMPARE(lines.mid(lines.indexOf(currentMonthLine("Avril")) + 1),
+             QStringList({row(" ", "Total", "08:30:00"), row(" ", "bob", "02:15:00"), row(" ", "alice", "04:30:00")}));
 }
 
 void TestYearReport::aSecondBuildReplacesTheFirst()

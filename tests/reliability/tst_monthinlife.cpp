@@ -190,13 +190,29 @@ struct Model {
         month = day = user = 0;
         indicator = false;
     }
+    // A stored date further ahead than a clock put right explains (two days)
+    // is wrong: the calendar goes on from the clock, with nothing archived.
+    static bool farAhead(const QDate &date, const QDate &today) { return date > today.addDays(2); }
+    // A reset date further ahead than a late reset sets one is wrong too.
+    std::optional<QDate> validNextReset(const QDate &today) const
+    {
+        return nextReset && *nextReset <= today.addMonths(2).addDays(2) ? nextReset : std::nullopt;
+    }
+    QDate meterDate(const QDate &clockDate) const
+    {
+        return checkedDate.isValid() && checkedDate > clockDate && !farAhead(checkedDate, clockDate) ? checkedDate
+                                                                                                      : clockDate;
+    }
     void dateCheck(const QDate &today)
     {
         lastSeen = today;
+        if (checkedDate.isValid() && farAhead(checkedDate, today))
+            checkedDate = today;
         if (checkedDate.isValid() && today < checkedDate)
             return;
         if (checkedDate.isValid()) {
             if (resetDay != 1) {
+                nextReset = validNextReset(today);
                 if (!nextReset) {
                     nextReset = nextOccurrenceAfter(today, resetDay);
                 } else if (today >= *nextReset) {
@@ -260,11 +276,15 @@ struct Model {
     }
     void optionsOk(const QDate &clockDate, int chosenDay)
     {
-        const QDate today = checkedDate.isValid() && checkedDate > clockDate ? checkedDate : clockDate;
+        const QDate today = meterDate(clockDate);
         if (chosenDay != 1) {
             // The same day in the same mode keeps the date the meter set, while
-            // it is still ahead; anything else starts from the next such day.
-            const bool keep = resetDay == chosenDay && nextReset && *nextReset >= today;
+            // it is still ahead and no further than that day next month;
+            // anything else starts from the next such day.
+            const auto stored = validNextReset(clockDate);
+            const QDate monthAfter = today.addMonths(1);
+            const bool keep = resetDay == chosenDay && stored && *stored >= today
+                && *stored <= QDate(monthAfter.year(), monthAfter.month(), chosenDay);
             if (!keep)
                 nextReset = nextOccurrenceAfter(today, chosenDay);
         }
@@ -459,10 +479,10 @@ private:
             return mismatch("stored counters", listed(variables), listed(model_.stored));
         if (archive != archivedInModel)
             return mismatch("archived months", listed(archive), listed(archivedInModel));
-        if (date != datetext::date(model_.checkedDate))
-            return mismatch("date of the last check", date, datetext::date(model_.checkedDate));
-        if (model_.resetDay != 1 && anniversary != datetext::date(model_.nextReset.value_or(QDate())))
-            return mismatch("next reset", anniversary, datetext::date(model_.nextReset.value_or(QDate())));
+        if (date != datetext::storedDate(model_.checkedDate))
+            return mismatch("date of the last check", date, datetext::storedDate(model_.checkedDate));
+        if (model_.resetDay != 1 && anniversary != datetext::storedDate(model_.nextReset.value_or(QDate())))
+            return mismatch("next reset", anniversary, datetext::storedDate(model_.nextReset.value_or(QDate())));
         if (meter_->view.indicatorShown != model_.indicator)
             return mismatch("package indicator", QString::number(meter_->view.indicatorShown),
                             QString::number(model_.indicator));
