@@ -8,7 +8,7 @@
 # built from the source folder in <build>/package-next) installed over it keeps
 # the store, the journals, the group and the folder's mode (mending an older
 # mode) and leaves a running meter running; removal keeps the records, purge
-# deletes them.
+# deletes them; a link planted at the store's name fails no installation.
 # Exits 77 (skipped) when not root, when a tool is missing, or when this machine
 # already has a meter installed (its records are never touched).
 #   tst_package.sh BUILD-FOLDER SOURCE-FOLDER
@@ -234,6 +234,20 @@ apt-get remove -y -qq dialmeter >/dev/null 2>&1
 check "removal keeps the records" bash -c "[ -f $folder/registry.db ] && ls $folder/*.txt >/dev/null"
 apt-get purge -y -qq dialmeter >/dev/null 2>&1
 check "purge deletes them" [ ! -e "$folder" ]
+
+# A folder a member could write before the installation, with a link to a file
+# of root's at the store's name: the installation goes through, writes nothing
+# through the link and leaves the folder shared.
+install -d -o root -g dialmeter -m 3775 "$folder"
+planted=/etc/dialmeter-planted-$$
+as_member "${users[0]}" ln -s "$planted" "$folder/registry.db"
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" >"$work/planted.log" 2>&1
+check "a link at the store's name does not fail the installation (status $?)" [ $? -eq 0 ] || cat "$work/planted.log"
+check "nothing is written through the link" [ ! -e "$planted" ]
+check "the installation says why it made no store" grep -q 'registry.db is a symbolic link' "$work/planted.log"
+check "the folder is shared again" [ "$(stat -c '%G %a' "$folder")" = "dialmeter 3775" ]
+rm -f "$planted"
+apt-get purge -y -qq dialmeter >/dev/null 2>&1
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
