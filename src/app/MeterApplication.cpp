@@ -78,6 +78,9 @@ void MeterApplication::tell(const QString &message, Wait wait)
         return;
     auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Dialmeter"), message);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    // Messages quote files of the data folder (a lock's holder, a file's name),
+    // which another member may have written: never read as markup.
+    box->setTextFormat(Qt::PlainText);
     // A message that comes just before the process ends must be read first;
     // the others leave the meter counting while they are shown.
     if (wait == Wait::UntilRead)

@@ -339,6 +339,8 @@ QObject *CatalogueWindow::build(const catalogue::Control &c)
     switch (c.kind) {
     case Kind::Label: {
         auto *label = new QLabel(c.text, parent);
+        // Captions are texts (names and figures among them), never markup.
+        label->setTextFormat(Qt::PlainText);
         label->setAlignment(alignmentOf(c.align));
         label->setWordWrap(c.wordWrap);
         widget = label;

@@ -20,6 +20,7 @@
 #include <QSaveFile>
 #include <QStackedBarSeries>
 #include <QSvgGenerator>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QValueAxis>
 #include <QVBoxLayout>
@@ -116,7 +117,9 @@ void YearChartWindow::draw(const yearchart::Chart &figures)
 
     auto *bars = new QStackedBarSeries;
     for (qsizetype set = 0; set < figures.users.size(); ++set) {
-        auto *bar = new QBarSet(figures.users.at(set));
+        // The legend reads its labels as rich text: a name is shown as it is
+        // spelled, never as markup (names come from a folder the group shares).
+        auto *bar = new QBarSet(figures.users.at(set).toHtmlEscaped());
         for (double hours : figures.hours.at(set))
             bar->append(hours);
         const QString user = figures.users.at(set);
@@ -126,8 +129,8 @@ void YearChartWindow::draw(const yearchart::Chart &figures)
                 return;
             }
             const QString month = QLocale::system().standaloneMonthName(index + 1, QLocale::LongFormat);
-            QToolTip::showText(QCursor::pos(), holder(QStringLiteral("Survol")).arg(user, month,
-                                                                                     hoursAndMinutes(bar->at(index))));
+            const QString tip = holder(QStringLiteral("Survol")).arg(user, month, hoursAndMinutes(bar->at(index)));
+            QToolTip::showText(QCursor::pos(), Qt::convertFromPlainText(tip));
         });
         bars->append(bar);
     }

@@ -25,8 +25,12 @@ namespace {
 void tell(const QString &message)
 {
     std::fprintf(stderr, "dialmeter-chart: %s\n", qPrintable(message));
-    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-        QMessageBox::warning(nullptr, QStringLiteral("Dialmeter"), message);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
+    // Messages quote files of the data folder: never read as markup.
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Dialmeter"), message);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 } // namespace

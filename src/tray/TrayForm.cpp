@@ -158,6 +158,7 @@ QString TrayForm::holderText(const QString &holder) const
 bool TrayForm::askYesNo(const QString &title, const QString &question)
 {
     QMessageBox box(QMessageBox::NoIcon, title, question, QMessageBox::Yes | QMessageBox::No);
+    box.setTextFormat(Qt::PlainText);
     return box.exec() == QMessageBox::Yes;
 }
 

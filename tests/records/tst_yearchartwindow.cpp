@@ -75,6 +75,7 @@ private slots:
     void showsOneSetPerUser();
     void savedSvgHasOneBarPerMonthWithFigures();
     void savedPngIsTheChart();
+    void namesAreShownAsSpelledNeverAsMarkup();
     void aTypedYearThatIsNotOneIsRefused();
     void aFileThatCannotBeWrittenIsRefused();
 };
@@ -120,6 +121,27 @@ void TestYearChartWindow::savedPngIsTheChart()
     QImage image;
     QVERIFY(image.load(file, "PNG"));
     QCOMPARE(image.size(), c.window.chartView()->size() * c.window.chartView()->devicePixelRatio());
+}
+
+void TestYearChartWindow::namesAreShownAsSpelledNeverAsMarkup()
+{
+    // A name another member of a shared folder chose, written as markup (an
+    // image read from /dev/zero would hang the window).
+    ChartOn2003 c;
+    const QString name = QStringLiteral("<b>eve</b>");
+    QVERIFY(c.t.store.write(SettingsStore::LocalMachine, QStringLiteral("SOFTWARE\\Dialmeter\\User\\3"), name));
+    QVERIFY(c.t.store.write(SettingsStore::LocalMachine,
+                            QStringLiteral("SOFTWARE\\Dialmeter\\Compte Rendu\\2003\\3\\") + name,
+                            QStringLiteral("01:00:00")));
+    c.window.showYear(2002);
+    c.window.showYear(2003);
+    const QString file = c.t.dir.filePath("chart.svg");
+    QString error;
+    QVERIFY2(c.window.saveImage(file, &error), qPrintable(error));
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray svg = saved.readAll();
+    QVERIFY2(svg.contains("&lt;b&gt;eve&lt;/b&gt;"), svg.constData());
 }
 
 void TestYearChartWindow::aTypedYearThatIsNotOneIsRefused()
