@@ -132,7 +132,7 @@ bool MeterApplication::start()
 
     store_ = std::make_unique<SettingsStore>(*backend_);
     store_->setFailureHandler([this](const QString &message) { tell(message); });
-    journal_ = std::make_unique<Journal>(folder, clock_);
+    journal_ = std::make_unique<Journal>(folder, clock_, datafolder::privateFolder());
 
     const qint64 screenRight = screenRightTwips();
     const StartupOutcome outcome = runEntryProcedure(*store_, platformIdentity(), *journal_,
@@ -159,7 +159,8 @@ bool MeterApplication::start()
     TrayForm &trayForm = windows_->trayForm();
     tray_ = std::make_unique<TrayCommands>(*consoleCore_, trayForm);
     popup_ = std::make_unique<PopupAnimation>(*consoleCore_, trayForm);
-    report_ = std::make_unique<YearReport>(*meter_, folder + QStringLiteral("/log.txt"));
+    report_ = std::make_unique<YearReport>(*meter_, folder + QStringLiteral("/log.txt"),
+                                           datafolder::privateFolder() + QStringLiteral("/log.txt"));
     trayForm.attach(*tray_, *popup_, *report_);
     connect(&windows_->console(), &ConsoleWindow::popupRequested, this, [this] { popup_->startPopup(); });
     for (const char *entry : {"MnuMaximize", "MnuMinimize"})

@@ -3,6 +3,7 @@
 
 #include "store/Clock.h"
 #include "store/DataFile.h"
+#include "store/DataFolder.h"
 #include "PrintLine.h"
 #include "metering/DateText.h"
 
@@ -10,15 +11,23 @@
 #include <QFileInfo>
 #include <QStringList>
 
-Journal::Journal(QString folder, const Clock &clock)
+Journal::Journal(QString folder, const Clock &clock, QString privateFolder)
     : folder_(std::move(folder))
     , clock_(clock)
+    , privateFolder_(std::move(privateFolder))
 {
 }
 
 QString Journal::currentFile() const
 {
     return folder_ + QLatin1Char('/') + QString::number(clock_.now().date().year()) + QStringLiteral(".txt");
+}
+
+QString Journal::privateFile() const
+{
+    if (privateFolder_.isEmpty())
+        return {};
+    return privateFolder_ + QLatin1Char('/') + QString::number(clock_.now().date().year()) + QStringLiteral(".txt");
 }
 
 bool Journal::ensureCurrentFile() const
@@ -70,8 +79,16 @@ bool Journal::append(const QStringList &items, bool spacer) const
         line += QStringLiteral(" \r\n");
 
     QFile file(currentFile());
-    if (!datafile::open(file, QIODevice::Append, &lastError_))
-        return false;
+    if (!datafile::open(file, QIODevice::Append, &lastError_)) {
+        const QString refused = lastError_;
+        if (privateFolder_.isEmpty() || privateFolder_ == folder_ || !datafolder::makePrivate(privateFolder_))
+            return false;
+        file.setFileName(privateFile());
+        if (!datafile::open(file, QIODevice::Append, &lastError_)) {
+            lastError_ = refused + QStringLiteral(" ; ") + lastError_;
+            return false;
+        }
+    }
     const QByteArray bytes = line.toUtf8();
     const bool written = file.write(bytes) == bytes.size();
     if (file.flush() && written)

@@ -15,11 +15,18 @@ class Clock;
 // An entry is one line of items (date, time, user, word and, when closing, the
 // duration), each padded to the next print zone of 14 columns, ended by CR LF.
 // No entry holds a comma: the journal viewer splits lines there.
+//
+// With a private folder, an entry the data folder's file refuses (another
+// member of a shared folder made it, and only they may write it) goes to the
+// file of the same name in the private folder instead; readers of the journal
+// show both files' lines.
 class Journal final : public ConnectionLog {
 public:
-    Journal(QString folder, const Clock &clock);
+    Journal(QString folder, const Clock &clock, QString privateFolder = {});
 
     QString currentFile() const;
+    // The current year's file in the private folder (empty without one).
+    QString privateFile() const;
 
     // Makes sure the current year's file exists: when it cannot be opened for
     // reading, it is created empty. Returns false when that failed.
@@ -44,5 +51,6 @@ private:
 
     QString folder_;
     const Clock &clock_;
+    QString privateFolder_;
     mutable QString lastError_;
 };

@@ -7,25 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 
-JournalItems JournalItems::read(const QString &path)
-{
-    JournalItems items;
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return items;
-    QFile file(path);
-    if (!datafile::open(file, QIODevice::ReadOnly, &items.error_))
-        return items;
-    bool longer = false;
-    QByteArray bytes = readBounded(file, &longer);
-    items = parse(std::move(bytes));
-    items.cut_ = items.cut_ || longer;
-    return items;
-}
+namespace {
 
-QByteArray JournalItems::readBounded(QFile &file, bool *cut)
+// At most `most` bytes of the file, cut to whole lines; *cut when it goes on.
+QByteArray readUpTo(QFile &file, qint64 most, bool *cut)
 {
-    QByteArray bytes = file.read(MaxBytes);
+    QByteArray bytes = file.read(std::max<qint64>(most, 0));
     *cut = !file.atEnd();
     if (*cut) {
         // Whole lines only.
@@ -33,6 +20,41 @@ QByteArray JournalItems::readBounded(QFile &file, bool *cut)
         bytes.truncate(lineEnd < 0 ? 0 : lineEnd + 1);
     }
     return bytes;
+}
+
+} // namespace
+
+JournalItems JournalItems::read(const QString &path, const QString &privatePath)
+{
+    JournalItems items;
+    QByteArray bytes;
+    bool longer = false;
+    if (!readBounded({path, privatePath}, &bytes, &longer, &items.error_))
+        return items;
+    items = parse(std::move(bytes));
+    items.cut_ = items.cut_ || longer;
+    return items;
+}
+
+bool JournalItems::readBounded(const QStringList &paths, QByteArray *bytes, bool *cut, QString *error)
+{
+    *cut = false;
+    for (const QString &path : paths) {
+        const QFileInfo info(path);
+        if (path.isEmpty() || (!info.exists() && !info.isSymLink()))
+            continue;
+        QFile file(path);
+        if (!datafile::open(file, QIODevice::ReadOnly, error))
+            return false;
+        bool longer = false;
+        QByteArray part = readUpTo(file, MaxBytes - bytes->size(), &longer);
+        // A private part starts on a line of its own.
+        if (!bytes->isEmpty() && !bytes->endsWith('\n') && !part.isEmpty())
+            *bytes += "\r\n";
+        *bytes += part;
+        *cut = *cut || longer;
+    }
+    return true;
 }
 
 JournalItems JournalItems::parse(QByteArray bytes)

@@ -2,8 +2,8 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -24,14 +24,18 @@ public:
     static constexpr qint64 MaxBytes = 64 * 1024 * 1024;
     static constexpr int MaxRows = 2'000'000;
 
-    // Reads the file; a file that does not exist gives no rows. A file that may
-    // not be read (a link, say) gives no rows and the reason in error().
-    static JournalItems read(const QString &path);
+    // Reads the file, then the lines of `privatePath` (the same year's lines
+    // that the file refused, when there is one); a file that does not exist
+    // gives no rows. A file that may not be read (a link, say) gives no rows
+    // and the reason in error().
+    static JournalItems read(const QString &path, const QString &privatePath = {});
     static JournalItems parse(QByteArray bytes);
-    // At most MaxBytes of an open journal, cut to whole lines; *cut says when
-    // the file goes on beyond them. Every reader of a journal reads it so: a
-    // member of a shared folder may make one of any size.
-    static QByteArray readBounded(QFile &file, bool *cut);
+    // At most MaxBytes of journal files (a journal and its private part), one
+    // after the other, cut to whole lines; *cut says when they go on beyond
+    // them. Every reader of a journal reads it so: a member of a shared folder
+    // may make one of any size. A missing file is skipped; returns false, with
+    // *error, when a file there may not be read.
+    static bool readBounded(const QStringList &paths, QByteArray *bytes, bool *cut, QString *error);
 
     int count() const { return static_cast<int>(spans_.size()); }
     QString item(int row) const;

@@ -31,7 +31,8 @@ void JournalViewer::loadJournal()
     language_.apply({this});
     shownFile_ = journal_.currentFile();
     setWindowTitle(QStringLiteral("   Journal des connexions -  ") + QFileInfo(shownFile_).completeBaseName());
-    JournalItems items = JournalItems::read(shownFile_);
+    shownPrivateFile_ = journal_.privateFile();
+    JournalItems items = JournalItems::read(shownFile_, shownPrivateFile_);
     QString notice;
     if (!items.error().isEmpty()) {
         notice = language_
@@ -58,7 +59,11 @@ void JournalViewer::reload()
 void JournalViewer::clearJournal()
 {
     QString notice;
-    if (!journal_.erase(shownFile_)) {
+    const bool erased = journal_.erase(shownFile_);
+    // The lines kept aside for this year go with the journal they belong to.
+    if (!shownPrivateFile_.isEmpty())
+        QFile::remove(shownPrivateFile_);
+    if (!erased) {
         notice = language_
                      .message(QStringLiteral("JournalNotErased"),
                               QStringLiteral("Le journal n'a pas pu être effacé : %1"))

@@ -36,4 +36,5 @@ private:
     const Language &language_;
     JournalModel *model_;
     QString shownFile_;
+    QString shownPrivateFile_;
 };

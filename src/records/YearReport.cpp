@@ -7,9 +7,11 @@
 #include "metering/ResetRule.h"
 #include "store/Clock.h"
 #include "store/DataFile.h"
+#include "store/DataFolder.h"
 #include "store/Schema.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTextStream>
 
@@ -19,9 +21,10 @@ QString monthName(int month)
     return name.isEmpty() ? name : name.left(1).toUpper() + name.mid(1);
 }
 
-YearReport::YearReport(const Meter &meter, QString reportFile)
+YearReport::YearReport(const Meter &meter, QString reportFile, QString privateReportFile)
     : meter_(meter)
     , reportFile_(std::move(reportFile))
+    , privateReportFile_(std::move(privateReportFile))
 {
 }
 
@@ -84,17 +87,27 @@ QStringList YearReport::reportLines(const QString &yearText, const QString &year
 
     // Through the report file and back: the list shows exactly the file's lines.
     QString error;
-    QFile out(reportFile_);
-    if (!datafile::open(out, QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text, &error))
-        return refused(error);
+    QString reportFile = reportFile_;
+    QFile out(reportFile);
+    constexpr auto writing = QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text;
+    if (!datafile::open(out, writing, &error)) {
+        const QString privateFolder = QFileInfo(privateReportFile_).absolutePath();
+        QString privateError;
+        if (privateReportFile_.isEmpty() || !datafolder::makePrivate(privateFolder))
+            return refused(error);
+        reportFile = privateReportFile_;
+        out.setFileName(reportFile);
+        if (!datafile::open(out, writing, &privateError))
+            return refused(error + QStringLiteral(" ; ") + privateError);
+    }
     QByteArray bytes;
     for (const QString &line : report)
         bytes += line.toUtf8() + '\n';
     if (out.write(bytes) != bytes.size() || !out.flush())
-        return refused(QStringLiteral("%1 : %2").arg(reportFile_, out.errorString()));
+        return refused(QStringLiteral("%1 : %2").arg(reportFile, out.errorString()));
     out.close();
 
-    QFile in(reportFile_);
+    QFile in(reportFile);
     if (!datafile::open(in, QIODevice::ReadOnly | QIODevice::Text, &error))
         return refused(error);
     QStringList lines;

@@ -13,10 +13,12 @@ class Meter;
 // heading, then for each month with figures its name and one row per user. For
 // the period in progress, its month named as it will be archived, with the
 // meter's live figures and the running counters. The report is written to the report file
-// and read back from it, so that the list shows exactly the file's lines.
+// and read back from it, so that the list shows exactly the file's lines. When
+// the report file may not be written (another member of a shared folder made
+// it), the private report file, in a folder of the user's own, is used.
 class YearReport {
 public:
-    YearReport(const Meter &meter, QString reportFile);
+    YearReport(const Meter &meter, QString reportFile, QString privateReportFile = {});
 
     // The report of the year in the text (as typed or picked); the first word of
     // the heading is `yearWord` ("Année "). Lines up to an error, if one comes.
@@ -30,6 +32,7 @@ private:
 
     const Meter &meter_;
     QString reportFile_;
+    QString privateReportFile_;
 };
 
 // The month's full name in the system's language, first letter capitalised.

@@ -17,6 +17,15 @@ QString storeFile(const QString &folder);
 // folder cannot be created.
 QString ensure(QString *error);
 
+// The user's own folder for what the data folder would not take (a shared
+// journal another member made and only they may write): $XDG_STATE_HOME/dialmeter,
+// by default ~/.local/state/dialmeter. Not created here.
+QString privateFolder();
+
+// Makes `folder` (a private folder) when missing, for its user alone. Returns
+// false when it cannot be made.
+bool makePrivate(const QString &folder);
+
 // A shared folder must also be sticky (mode 3775, as an installation makes it),
 // so that a member may remove or replace only their own files there. For a
 // shared folder that is not, the warning to give; otherwise an empty text.

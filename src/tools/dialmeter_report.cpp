@@ -9,7 +9,6 @@
 #include "records/JournalConnections.h"
 #include "records/JournalItems.h"
 #include "store/Clock.h"
-#include "store/DataFile.h"
 #include "store/DataFolder.h"
 #include "store/Schema.h"
 #include "store/SettingsStore.h"
@@ -18,7 +17,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -92,20 +90,24 @@ int connections(const Request &request)
     const int year = request.year.value_or(SystemClock().now().date().year());
     const QString name = QString::number(year) + QStringLiteral(".txt");
     const QString path = datafolder::resolve() + QLatin1Char('/') + name;
-    QFile file(path);
-    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+    // With the lines this user's meter kept aside when the shared journal
+    // refused them.
+    const QString privatePath = datafolder::privateFolder() + QLatin1Char('/') + name;
+    const auto present = [](const QString &file) { return QFileInfo::exists(file) || QFileInfo(file).isSymLink(); };
+    if (!present(path) && !present(privatePath))
         return fail(QStringLiteral("no journal %1").arg(path), NothingToReport);
-    QString error;
-    if (!datafile::open(file, QIODevice::ReadOnly, &error))
-        return fail(QStringLiteral("cannot read the journal: %1").arg(error), UsageError);
+    QByteArray bytes;
     bool cut = false;
-    const journalconnections::Reading journal = journalconnections::parse(JournalItems::readBounded(file, &cut));
+    QString error;
+    if (!JournalItems::readBounded({path, privatePath}, &bytes, &cut, &error))
+        return fail(QStringLiteral("cannot read the journal: %1").arg(error), UsageError);
     if (cut) {
         fail(QStringLiteral("%1 is longer than %2 MiB: only its beginning is read")
                  .arg(name)
                  .arg(JournalItems::MaxBytes / (1024 * 1024)),
              0);
     }
+    const journalconnections::Reading journal = journalconnections::parse(bytes);
     if (journal.unreadLines > 0) {
         fail(QStringLiteral("%1 %2 of %3 could not be read")
                  .arg(journal.unreadLines)

@@ -2,6 +2,8 @@
 #include "support/TestSupport.h"
 
 #include "app/InstanceLock.h"
+#include "records/Journal.h"
+#include "records/JournalItems.h"
 #include "records/YearReport.h"
 #include "store/DataFile.h"
 #include "store/DataFolder.h"
@@ -150,6 +152,8 @@ private slots:
     void anotherMembersDanglingLinkIsNoErasedJournal();
     void lockLeftByAnotherMembersEndedMeterIsNoObstacle();
     void membersWriteFilesAnotherMemberMade();
+    void journalAnotherMemberTookFirstKeepsEveryonesLines();
+    void reportFileAnotherMemberHoldsIsBuiltPrivately();
     void unprotectedSharedFolderIsTold_data();
     void unprotectedSharedFolderIsTold();
 };
@@ -500,6 +504,59 @@ void TestSharedFolder::membersWriteFilesAnotherMemberMade()
     QString notice, error;
     QVERIFY2(store.open(datafolder::storeFile(folder), &notice, &error), qPrintable(error));
     QCOMPARE(store.read(2, "SOFTWARE\\Dialmeter\\Variables", "second"), std::optional<std::string>("01:00:00"));
+}
+
+void TestSharedFolder::journalAnotherMemberTookFirstKeepsEveryonesLines()
+{
+    if (::geteuid() != 0)
+        QSKIP("acting as two users needs root");
+    // Root took the year's journal first, for itself alone (mode 0644).
+    QTemporaryDir folder, home;
+    QCOMPARE(::chmod(QFile::encodeName(folder.path()).constData(), 03777), 0);
+    QCOMPARE(::chown(QFile::encodeName(home.path()).constData(), 65533, 65533), 0);
+    FakeClock clock;
+    Journal taken(folder.path(), clock);
+    QVERIFY(taken.appendOpening(QStringLiteral("first"), QStringLiteral("Connexion")));
+    QCOMPARE(::chmod(QFile::encodeName(taken.currentFile()).constData(), 0644), 0);
+
+    const QString privateFolder = home.filePath(QStringLiteral("state/dialmeter"));
+    const pid_t member = startAs(65533, 65533, [&] {
+        Journal journal(folder.path(), clock, privateFolder);
+        if (!journal.appendOpening(QStringLiteral("second"), QStringLiteral("Connexion"))
+            || !journal.appendClosing(QStringLiteral("second"), QStringLiteral("Déconnexion"), "00:00:05"))
+            return reportFailure(journal.lastError());
+        const JournalItems items = JournalItems::read(journal.currentFile(), journal.privateFile());
+        QStringList rows;
+        for (int row = 0; row < items.count(); ++row)
+            rows << items.item(row);
+        const bool both = rows.size() == 4 && rows.at(0).contains(QLatin1String("first"))
+            && rows.at(1).contains(QLatin1String("second")) && rows.at(2).contains(QLatin1String("00:00:05"));
+        return both || reportFailure(rows.join(QLatin1Char('|')) + items.error());
+    });
+    QVERIFY(endedWell(member));
+    QFile shared(taken.currentFile());
+    QVERIFY(shared.open(QIODevice::ReadOnly));
+    QVERIFY(!shared.readAll().contains("second"));
+    QCOMPARE(QFileInfo(privateFolder).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+             QFileDevice::Permissions());
+}
+
+void TestSharedFolder::reportFileAnotherMemberHoldsIsBuiltPrivately()
+{
+    // A report file the meter may not write (here a link, which nobody may
+    // write through).
+    Victim victim;
+    ConsoleFixture f;
+    const QString reportFile = f.t.dir.filePath(QStringLiteral("log.txt"));
+    QVERIFY(QFile::link(victim.path(), reportFile));
+    QTemporaryDir own;
+    f.run();
+    YearReport report(f.meter, reportFile, own.filePath(QStringLiteral("state/log.txt")));
+    const QStringList lines = report.reportLines(QStringLiteral("2004"), QStringLiteral("Année "));
+    QVERIFY(!lines.isEmpty());
+    QCOMPARE(lines.front(), QStringLiteral("Année  2004 :"));
+    QVERIFY2(f.told.isEmpty(), qPrintable(f.told.join('\n')));
+    QCOMPARE(victim.content(), QByteArray(Victim::kContent));
 }
 
 void TestSharedFolder::unprotectedSharedFolderIsTold_data()
