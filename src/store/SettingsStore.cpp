@@ -31,9 +31,8 @@ SettingsStore::Reading SettingsStore::read(int hkey, const QString &path) const
     const auto name = RegistryName::parse(rootPrefix(hkey) + path);
     if (!name)
         return {};
-    const auto pending = pending_.constFind(pendingKey(*name));
-    if (pending != pending_.constEnd())
-        return {Reading::Found, pending->text};
+    if (const Change *pending = pendingFor(*name))
+        return pending->text ? Reading{Reading::Found, *pending->text} : Reading{};
     const auto found = backend_.lookup(name->root, name->key.toStdString(), name->value.toStdString());
     switch (found.status) {
     case StoreBackend::ReadStatus::Found:
@@ -44,6 +43,52 @@ SettingsStore::Reading SettingsStore::read(int hkey, const QString &path) const
         break;
     }
     return {};
+}
+
+namespace {
+
+bool deletesKey(const std::optional<QString> &text, const RegistryName &name)
+{
+    return !text && name.namesKey;
+}
+
+// Whether `name` lies in `key` (the key itself or below it) of the same root.
+bool inside(const RegistryName &name, const RegistryName &key)
+{
+    if (name.root != key.root)
+        return false;
+    const QString folded = foldName(name.key);
+    const QString container = foldName(key.key);
+    return folded == container || folded.startsWith(container + QLatin1Char('\\'));
+}
+
+// The name a report shows: root, key and value.
+QString shownName(const RegistryName &name)
+{
+    return RegistryName::prefixOf(name.root) + name.key + QLatin1Char('\\') + name.value;
+}
+
+bool sameValue(const RegistryName &a, const RegistryName &b)
+{
+    return a.root == b.root && foldName(a.key) == foldName(b.key) && foldName(a.value) == foldName(b.value);
+}
+
+} // namespace
+
+bool SettingsStore::settles(const Change &later, const Change &earlier)
+{
+    if (deletesKey(later.text, later.name))
+        return inside(earlier.name, later.name);
+    return !deletesKey(earlier.text, earlier.name) && sameValue(later.name, earlier.name);
+}
+
+const SettingsStore::Change *SettingsStore::pendingFor(const RegistryName &name) const
+{
+    for (auto it = pending_.crbegin(); it != pending_.crend(); ++it) {
+        if (deletesKey(it->text, it->name) ? inside(name, it->name) : sameValue(name, it->name))
+            return &*it;
+    }
+    return nullptr;
 }
 
 SettingsStore::KeyCopy::KeyCopy(const SettingsStore &store, int root, QString foldedKey)
@@ -83,10 +128,19 @@ SettingsStore::KeyCopy SettingsStore::copyOfKey(int hkey, const QString &key) co
         const RegistryName stored{value.root, QString::fromStdString(value.key), QString::fromStdString(value.name)};
         copy.values_.insert(pendingKey(stored), QString::fromStdString(value.text));
     }
-    // Values waiting to be written are read as they would be one by one.
-    for (const Pending &pending : pending_)
-        if (copy.holds(pending.name))
-            copy.values_.insert(pendingKey(pending.name), pending.text);
+    // Changes waiting for the store are read as they would be one by one.
+    for (const Change &pending : pending_) {
+        if (!copy.holds(pending.name))
+            continue;
+        if (pending.text) {
+            copy.values_.insert(pendingKey(pending.name), *pending.text);
+        } else if (!pending.name.namesKey) {
+            copy.values_.remove(pendingKey(pending.name));
+        } else {
+            const QString deleted = pendingKey(RegistryName{pending.name.root, pending.name.key, QString(), true});
+            copy.values_.removeIf([&deleted](const auto &value) { return value.key().startsWith(deleted); });
+        }
+    }
     return copy;
 }
 
@@ -97,103 +151,133 @@ bool SettingsStore::hasTransactions() const
 
 bool SettingsStore::atomically(const std::function<void()> &work, IfBusy ifBusy)
 {
-    if (transaction_) {
+    // Without transactions the changes land one by one, as they are made.
+    if (transaction_ || !backend_.hasTransactions()) {
         work();
         return true;
     }
     if (!backend_.begin()) {
-        if (ifBusy == IfBusy::Later && backend_.hasTransactions())
+        if (ifBusy == IfBusy::Later)
             return false;
         work();
         return true;
     }
     transaction_.emplace();
-    transactionRefused_ = false;
+    refusal_.reset();
+    // What waits lands first, in the same transaction: the order is kept.
+    for (const Change &pending : std::as_const(pending_)) {
+        QString error;
+        if (!apply(pending, &error)) {
+            refusal_ = error;
+            break;
+        }
+    }
     work();
     const QList<Change> changes = std::move(*transaction_);
     transaction_.reset();
-    if (!transactionRefused_ && backend_.commit())
+    if (!refusal_ && backend_.commit()) {
+        pending_.clear();
+        failureReported_ = false;
         return true;
-    backend_.rollback();
-    for (const Change &change : changes) {
-        if (change.text)
-            write(change.hkey, change.path, *change.text);
-        else
-            remove(change.hkey, change.path);
     }
+    backend_.rollback();
+    for (const Change &change : changes)
+        keep(change);
+    if (!changes.isEmpty())
+        reportFailure(shownName(changes.first().name), refusal_.value_or(QStringLiteral("transaction refusée")));
     return true;
 }
 
-bool SettingsStore::store(const RegistryName &name, const QString &text, QString *error)
+bool SettingsStore::apply(const Change &change, QString *error)
 {
+    const std::string key = change.name.key.toStdString();
     std::string reason;
-    if (backend_.write(name.root, name.key.toStdString(), name.value.toStdString(), text.toStdString(), &reason))
+    bool done = false;
+    if (change.text)
+        done = backend_.write(change.name.root, key, change.name.value.toStdString(), change.text->toStdString(),
+                              &reason);
+    else if (change.name.namesKey)
+        done = backend_.removeKey(change.name.root, key, &reason);
+    else
+        done = backend_.removeValue(change.name.root, key, change.name.value.toStdString(), &reason);
+    if (!done)
+        *error = QString::fromStdString(reason);
+    return done;
+}
+
+void SettingsStore::keep(const Change &change)
+{
+    pending_.removeIf([&](const Change &earlier) { return settles(change, earlier); });
+    pending_.append(change);
+}
+
+bool SettingsStore::make(const Change &change)
+{
+    if (transaction_) {
+        transaction_->append(change);
+        QString error;
+        if (!refusal_ && !apply(change, &error))
+            refusal_ = error;
+        // Reads inside the transaction see what was refused in it.
+        if (refusal_)
+            keep(change);
+        return !refusal_;
+    }
+    if (!pending_.isEmpty()) {
+        keep(change);
+        return flush();
+    }
+    QString error;
+    if (!apply(change, &error)) {
+        keep(change);
+        reportFailure(shownName(change.name), error);
+        return false;
+    }
+    failureReported_ = false;
+    return true;
+}
+
+bool SettingsStore::flush()
+{
+    if (pending_.isEmpty() || transaction_)
+        return pending_.isEmpty();
+    if (!backend_.hasTransactions()) {
+        while (!pending_.isEmpty()) {
+            QString error;
+            const Change &first = pending_.first();
+            if (!apply(first, &error)) {
+                reportFailure(shownName(first.name), error);
+                return false;
+            }
+            pending_.removeFirst();
+        }
+        failureReported_ = false;
         return true;
-    *error = QString::fromStdString(reason);
-    return false;
+    }
+    // The changes kept land together, in one transaction of their own.
+    return atomically([] {}, IfBusy::Later) && pending_.isEmpty();
 }
 
 bool SettingsStore::write(int hkey, const QString &path, const QString &text, int typeOfReg)
 {
     if (static_cast<unsigned>(typeOfReg) > 3)
         return true;
-    if (transaction_)
-        transaction_->append({hkey, path, text});
     const QString fullName = rootPrefix(hkey) + path;
     const auto name = RegistryName::parse(fullName);
     if (!name) {
         reportFailure(fullName, QStringLiteral("chemin sans racine"));
         return false;
     }
-    QString error;
-    if (!store(*name, text, &error)) {
-        transactionRefused_ = true;
-        pending_.insert(pendingKey(*name), {*name, text});
-        reportFailure(fullName, error);
-        return false;
-    }
-    pending_.remove(pendingKey(*name));
-    failureReported_ = false;
-    // Inside a transaction the waiting values would go if it is rolled back.
-    if (!transaction_)
-        flushPending();
-    return true;
-}
-
-void SettingsStore::flushPending()
-{
-    for (auto it = pending_.begin(); it != pending_.end();) {
-        QString error;
-        if (store(it->name, it->text, &error))
-            it = pending_.erase(it);
-        else
-            ++it;
-    }
+    return make({*name, text});
 }
 
 void SettingsStore::remove(int hkey, const QString &path)
 {
-    if (transaction_)
-        transaction_->append({hkey, path, std::nullopt});
     const auto name = RegistryName::parse(rootPrefix(hkey) + path);
     // The root itself is never deleted.
     if (!name || (name->namesKey && name->key.isEmpty()))
         return;
-    const std::string key = name->key.toStdString();
-    if (name->namesKey) {
-        // Values waiting to be written inside the deleted key go with it.
-        const QString deleted = foldName(name->key);
-        for (auto it = pending_.begin(); it != pending_.end();) {
-            const QString key = foldName(it->name.key);
-            const bool inside = it->name.root == name->root
-                && (key == deleted || key.startsWith(deleted + QLatin1Char('\\')));
-            it = inside ? pending_.erase(it) : std::next(it);
-        }
-        backend_.removeKey(name->root, key);
-    } else {
-        pending_.remove(pendingKey(*name));
-        backend_.removeValue(name->root, key, name->value.toStdString());
-    }
+    make({*name, std::nullopt});
 }
 
 void SettingsStore::reportFailure(const QString &fullName, const QString &reason)

@@ -4,7 +4,7 @@
 #include "RegistryName.h"
 
 #include <QHash>
-#include <QMap>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -15,10 +15,11 @@ class StoreBackend;
 // The settings store as the rest of the program sees it: text values read with a
 // fallback, written and deleted by full path below a root number.
 //
-// A write the backend refuses (read-only file, no permission, disk full) never
-// loses the value: it is kept in memory, reads see it, and it is written again
-// at the next write that succeeds. The failure is reported once, through the
-// handler, until a write succeeds again.
+// A write or a deletion the backend refuses (read-only file, no permission, disk
+// full) is never lost: it is kept in memory, reads see it, and everything kept
+// is made again, in the order it was asked for and as one transaction, before
+// the next change (or at flush()). The failure is reported once, through the
+// handler, until the store takes changes again.
 class SettingsStore {
 public:
     static constexpr int LocalMachine = 2;
@@ -66,8 +67,8 @@ public:
 
     // Runs `work` so that its writes and deletions reach the store together or
     // not at all (a kill part-way leaves the store as it was before). When the
-    // store refuses the whole, the same changes are made one by one, refused
-    // writes kept in memory as always. When a store with transactions cannot
+    // store refuses any of them, all of them are kept in memory, to land
+    // together later with the others kept. When a store with transactions cannot
     // start one (busy past its retries), `ifBusy` says whether the changes are
     // made one by one all the same, or not at all (false is returned, and the
     // caller tries again later).
@@ -82,9 +83,14 @@ public:
     // write, returns false (and is reported).
     bool write(int hkey, const QString &path, const QString &text, int typeOfReg = 0);
 
-    // Deletes a value, or with a trailing "\" the key with all it holds. Nothing
-    // is reported, whatever happens.
+    // Deletes a value, or with a trailing "\" the key with all it holds. A name
+    // without a root deletes nothing; a refused deletion is kept and reported
+    // as a refused write is.
     void remove(int hkey, const QString &path);
+
+    // Makes the changes kept in memory, if any, in one transaction. True when
+    // none is left waiting.
+    bool flush();
 
     void setFailureHandler(FailureHandler handler) { onFailure_ = std::move(handler); }
     // Where the report's text comes from: given its key and built-in (French)
@@ -92,31 +98,37 @@ public:
     using MessageText = std::function<QString(const QString &key, const QString &builtIn)>;
     void setMessageText(MessageText text) { messageText_ = std::move(text); }
 
-    // Values still waiting for a write that succeeds.
-    int pendingWrites() const { return pending_.size(); }
+    // Changes still waiting for the store to take them.
+    int pendingChanges() const { return pending_.size(); }
 
 private:
-    struct Pending {
-        RegistryName name;
-        QString text;
-    };
-    static QString pendingKey(const RegistryName &name);
-    bool store(const RegistryName &name, const QString &text, QString *error);
-    void flushPending();
-    void reportFailure(const QString &fullName, const QString &reason);
-
-    // A change made inside atomically(): a write, or a deletion (no text).
+    // A change to the store: a write, or a deletion (no text) of a value or,
+    // when the name names a key, of the key with all it holds.
     struct Change {
-        int hkey;
-        QString path;
+        RegistryName name;
         std::optional<QString> text;
     };
+    static QString pendingKey(const RegistryName &name);
+    // Whether a later change sets or deletes what `earlier` changed (which then
+    // need not be made).
+    static bool settles(const Change &later, const Change &earlier);
+    // Asks the backend for one change; false, with the reason, when refused.
+    bool apply(const Change &change, QString *error);
+    // Makes a change after those kept, or keeps it with them when refused.
+    bool make(const Change &change);
+    // Keeps a change for later, dropping the kept ones it settles.
+    void keep(const Change &change);
+    // The last kept change that decides what `name` reads, if any.
+    const Change *pendingFor(const RegistryName &name) const;
+    void reportFailure(const QString &fullName, const QString &reason);
 
     StoreBackend &backend_;
-    QMap<QString, Pending> pending_;
-    // The changes of the transaction under way, and whether one was refused.
+    // Refused changes, in the order they were asked for.
+    QList<Change> pending_;
+    // The changes of the transaction under way, and whether one was refused
+    // (with the first reason given).
     std::optional<QList<Change>> transaction_;
-    bool transactionRefused_ = false;
+    std::optional<QString> refusal_;
     FailureHandler onFailure_;
     MessageText messageText_;
     bool failureReported_ = false;

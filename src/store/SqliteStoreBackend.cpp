@@ -485,11 +485,8 @@ bool SqliteStoreBackend::commitChange(std::string *error)
 bool SqliteStoreBackend::write(int root, const std::string &key, const std::string &name, const std::string &text,
                                std::string *error)
 {
-    if (!db_ || !isRoot(root)) {
-        if (error)
-            *error = db_ ? "no root " + std::to_string(root) : "the store is not open";
-        return false;
-    }
+    if (!db_ || !isRoot(root))
+        return refused(error, root);
     if (!beginChange(error))
         return false;
 
@@ -513,6 +510,48 @@ bool SqliteStoreBackend::write(int root, const std::string &key, const std::stri
         upsert.bind(1, root).bind(2, fold(key)).bind(3, fold(name)).bind(4, name).bind(5, text);
         ok = upsert.step() == SQLITE_DONE;
     }
+    return endChange(ok, error);
+}
+
+bool SqliteStoreBackend::removeValue(int root, const std::string &key, const std::string &name, std::string *error)
+{
+    if (!db_ || !isRoot(root))
+        return refused(error, root);
+    if (!beginChange(error))
+        return false;
+    Statement remove(prepared("DELETE FROM vals WHERE root = ?1 AND key = ?2 AND folded = ?3"));
+    remove.bind(1, root).bind(2, fold(key)).bind(3, fold(name));
+    return endChange(remove.step() == SQLITE_DONE, error);
+}
+
+bool SqliteStoreBackend::removeKey(int root, const std::string &key, std::string *error)
+{
+    // The root itself cannot be deleted.
+    if (!db_ || !isRoot(root) || key.empty())
+        return refused(error, root);
+    if (!beginChange(error))
+        return false;
+    const std::string folded = fold(key);
+    const auto [from, to] = subkeyRange(folded);
+    bool ok = true;
+    for (const char *sql : {"DELETE FROM vals WHERE root = ?1 AND (key = ?2 OR (key >= ?3 AND key < ?4))",
+                            "DELETE FROM keys WHERE root = ?1 AND (folded = ?2 OR (folded >= ?3 AND folded < ?4))"}) {
+        Statement remove(prepared(sql));
+        remove.bind(1, root).bind(2, folded).bind(3, from).bind(4, to);
+        ok = ok && remove.step() == SQLITE_DONE;
+    }
+    return endChange(ok, error);
+}
+
+bool SqliteStoreBackend::refused(std::string *error, int root) const
+{
+    if (error)
+        *error = !db_ ? "the store is not open" : isRoot(root) ? "the root itself cannot be deleted" : "no root " + std::to_string(root);
+    return false;
+}
+
+bool SqliteStoreBackend::endChange(bool ok, std::string *error)
+{
     if (ok)
         ok = commitChange(error);
     else if (error)
@@ -520,30 +559,6 @@ bool SqliteStoreBackend::write(int root, const std::string &key, const std::stri
     if (!ok && !inTransaction_)
         exec("ROLLBACK");
     return ok;
-}
-
-void SqliteStoreBackend::removeValue(int root, const std::string &key, const std::string &name)
-{
-    if (!db_ || !isRoot(root))
-        return;
-    Statement remove(prepared("DELETE FROM vals WHERE root = ?1 AND key = ?2 AND folded = ?3"));
-    remove.bind(1, root).bind(2, fold(key)).bind(3, fold(name)).step();
-}
-
-void SqliteStoreBackend::removeKey(int root, const std::string &key)
-{
-    // The root itself cannot be deleted.
-    if (!db_ || !isRoot(root) || key.empty() || !beginChange())
-        return;
-    const std::string folded = fold(key);
-    const auto [from, to] = subkeyRange(folded);
-    for (const char *sql : {"DELETE FROM vals WHERE root = ?1 AND (key = ?2 OR (key >= ?3 AND key < ?4))",
-                            "DELETE FROM keys WHERE root = ?1 AND (folded = ?2 OR (folded >= ?3 AND folded < ?4))"}) {
-        Statement remove(prepared(sql));
-        remove.bind(1, root).bind(2, folded).bind(3, from).bind(4, to).step();
-    }
-    if (!commitChange())
-        exec("ROLLBACK");
 }
 
 bool SqliteStoreBackend::keyExists(int root, const std::string &key)

@@ -44,8 +44,8 @@ public:
     void rollback() override;
     bool write(int root, const std::string &key, const std::string &name, const std::string &text,
                std::string *error) override;
-    void removeValue(int root, const std::string &key, const std::string &name) override;
-    void removeKey(int root, const std::string &key) override;
+    bool removeValue(int root, const std::string &key, const std::string &name, std::string *error) override;
+    bool removeKey(int root, const std::string &key, std::string *error) override;
     bool keyExists(int root, const std::string &key) override;
     std::vector<Value> list(int root, const std::string &key) override;
 
@@ -60,6 +60,12 @@ private:
     // A change's own transaction, unless it is part of the caller's.
     bool beginChange(std::string *error = nullptr);
     bool commitChange(std::string *error = nullptr);
+    // Ends a change begun with beginChange(): committed when `ok`, else undone
+    // (unless it is part of the caller's transaction) with the reason in *error.
+    bool endChange(bool ok, std::string *error);
+    // A change refused before it began: no store, a root that names nothing, or
+    // the root itself to delete.
+    bool refused(std::string *error, int root) const;
     // The statement of that SQL text, prepared once per open database (the
     // meter reads the same few values every second).
     sqlite3_stmt *prepared(const char *sql);

@@ -59,11 +59,14 @@ public:
     virtual bool write(int root, const std::string &key, const std::string &name, const std::string &text,
                        std::string *error) = 0;
 
-    // Removes one value; nothing happens when it does not exist.
-    virtual void removeValue(int root, const std::string &key, const std::string &name) = 0;
+    // Removes one value; one that does not exist is removed already. Returns
+    // false, with the reason in *error when given, when refused.
+    virtual bool removeValue(int root, const std::string &key, const std::string &name, std::string *error) = 0;
 
-    // Removes a key with its values and subkeys; nothing happens when it does not exist.
-    virtual void removeKey(int root, const std::string &key) = 0;
+    // Removes a key with its values and subkeys; one that does not exist is
+    // removed already. Returns false, with the reason in *error when given, when
+    // refused.
+    virtual bool removeKey(int root, const std::string &key, std::string *error) = 0;
 
     virtual bool keyExists(int root, const std::string &key) = 0;
 

@@ -121,12 +121,14 @@ int main(int argc, char *argv[])
         if (name.namesKey) {
             if (name.key.isEmpty() || !store.keyExists(name.root, key))
                 return fail(QStringLiteral("no key %1").arg(args.at(1)), 1);
-            store.removeKey(name.root, key);
-        } else {
-            if (!store.read(name.root, key, value))
-                return fail(QStringLiteral("no value %1").arg(args.at(1)), 1);
-            store.removeValue(name.root, key, value);
+        } else if (!store.read(name.root, key, value)) {
+            return fail(QStringLiteral("no value %1").arg(args.at(1)), 1);
         }
+        std::string reason;
+        const bool removed = name.namesKey ? store.removeKey(name.root, key, &reason)
+                                           : store.removeValue(name.root, key, value, &reason);
+        if (!removed)
+            return fail(QStringLiteral("cannot delete %1: %2").arg(args.at(1), QString::fromStdString(reason)), 2);
         return 0;
     }
 

@@ -149,8 +149,8 @@ void TestYearReport::currentYear()
 void TestYearReport::aRunningPeriodJoinsTheArchiveOfItsMonth()
 {
     Report r(QDate(2004, 4, 20));
-    r.set("Options\Raz", "25");
-    r.set("Options\Anniversaire", "2004-04-25");
+    r.set("Options\\Raz", "25");
+    r.set("Options\\Anniversaire", "2004-04-25");
     r.archive(2004, 4, "Total", "01:00:00");
     r.archive(2004, 4, "bob", "00:15:00");
     r.meter.setCounters("07:30:00", r.meter.dayTotal(), "04:30:00");

@@ -69,15 +69,13 @@ public:
     {
         return !survives() || store.write(root, key, name, text, error);
     }
-    void removeValue(int root, const std::string &key, const std::string &name) override
+    bool removeValue(int root, const std::string &key, const std::string &name, std::string *error) override
     {
-        if (survives())
-            store.removeValue(root, key, name);
+        return !survives() || store.removeValue(root, key, name, error);
     }
-    void removeKey(int root, const std::string &key) override
+    bool removeKey(int root, const std::string &key, std::string *error) override
     {
-        if (survives())
-            store.removeKey(root, key);
+        return !survives() || store.removeKey(root, key, error);
     }
     bool keyExists(int root, const std::string &key) override { return store.keyExists(root, key); }
     std::vector<Value> list(int root, const std::string &key) override { return store.list(root, key); }

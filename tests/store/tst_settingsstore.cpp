@@ -15,6 +15,7 @@ namespace {
 constexpr int HKLM = SettingsStore::LocalMachine;
 const QString kOptions = QStringLiteral("SOFTWARE\\Dialmeter\\Options\\");
 const QString kVariables = QStringLiteral("SOFTWARE\\Dialmeter\\Variables\\");
+const QString kReport = QStringLiteral("SOFTWARE\\Dialmeter\\Compte Rendu\\");
 } // namespace
 
 class TestSettingsStore : public QObject {
@@ -34,6 +35,7 @@ private slots:
     void valuesSurviveReopening();
     void refusedWriteIsKeptReportedOnceAndStoredLater();
     void changesMadeTogetherLandTogether();
+    void refusedDeletionsWaitAndLandInOrder();
     void anUnreadableValueIsNotAMissingOne();
     void aKeyCopyReadsAsTheStoreDid();
     void corruptFileIsSetAsideAndAFreshStoreStarts();
@@ -242,8 +244,8 @@ void TestSettingsStore::changesMadeTogetherLandTogether()
     QCOMPARE(t.store.value(HKLM, kVariables + "Total"), QStringLiteral("Erreur"));
     QCOMPARE(t.store.value(HKLM, kVariables + "Archive"), QStringLiteral("01:00:00"));
 
-    // A step the store refuses in part is made change by change: what it takes
-    // is stored, what it refuses waits in memory, nothing is lost.
+    // A step the store refuses in part waits whole in memory, read as made,
+    // and lands whole once the store takes changes again.
     RefusingBackend refusing(t.backend);
     SettingsStore store(refusing);
     store.atomically([&] {
@@ -252,8 +254,54 @@ void TestSettingsStore::changesMadeTogetherLandTogether()
         store.write(HKLM, kVariables + "Total", "02:00:00");
         refusing.refuse = false;
     });
-    QCOMPARE(t.store.value(HKLM, kVariables + "Jour"), QStringLiteral("00:10:00"));
+    QCOMPARE(t.store.value(HKLM, kVariables + "Jour"), QStringLiteral("Erreur"));
+    QCOMPARE(store.value(HKLM, kVariables + "Jour"), QStringLiteral("00:10:00"));
     QCOMPARE(store.value(HKLM, kVariables + "Total"), QStringLiteral("02:00:00"));
+    QVERIFY(store.flush());
+    QCOMPARE(t.store.value(HKLM, kVariables + "Jour"), QStringLiteral("00:10:00"));
+    QCOMPARE(t.store.value(HKLM, kVariables + "Total"), QStringLiteral("02:00:00"));
+}
+
+void TestSettingsStore::refusedDeletionsWaitAndLandInOrder()
+{
+    TempStore t;
+    t.store.write(HKLM, kVariables + "bob", "05:00:00");
+    t.store.write(HKLM, kVariables + "Total", "05:00:00");
+    t.store.write(HKLM, kReport + "Seuils\\50", "True");
+    RefusingBackend refusing(t.backend);
+    SettingsStore store(refusing);
+
+    // A rollover on a full disk: the archive, another user's counter gone, the
+    // thresholds cleared, then that user counting again in the new month.
+    refusing.refuse = true;
+    store.atomically([&] {
+        store.write(HKLM, kVariables + "Archive", "05:00:00");
+        store.remove(HKLM, kVariables + "Bob");
+        store.remove(HKLM, kReport + "Seuils\\");
+        store.write(HKLM, kVariables + "Total", "00:00:00");
+    });
+    QCOMPARE(store.read(HKLM, kVariables + "BOB").status, SettingsStore::Reading::Missing);
+    QCOMPARE(store.read(HKLM, kReport + "Seuils\\50").status, SettingsStore::Reading::Missing);
+    QCOMPARE(store.copyOfKey(HKLM, kVariables).value(HKLM, kVariables + "Bob"), QStringLiteral("Erreur"));
+    store.write(HKLM, kVariables + "Bob", "00:01:00");
+    QCOMPARE(store.value(HKLM, kVariables + "Bob"), QStringLiteral("00:01:00"));
+    QCOMPARE(t.store.value(HKLM, kVariables + "Bob"), QStringLiteral("05:00:00"));
+
+    // All of it lands in one transaction: one change still refused keeps back
+    // every other.
+    refusing.refuse = false;
+    refusing.refusedName = "Total";
+    QVERIFY(!store.flush());
+    QCOMPARE(t.store.value(HKLM, kVariables + "Archive"), QStringLiteral("Erreur"));
+    QCOMPARE(t.store.value(HKLM, kReport + "Seuils\\50"), QStringLiteral("True"));
+
+    refusing.refusedName.clear();
+    QVERIFY(store.flush());
+    QCOMPARE(store.pendingChanges(), 0);
+    QCOMPARE(t.store.value(HKLM, kVariables + "Archive"), QStringLiteral("05:00:00"));
+    QCOMPARE(t.store.value(HKLM, kVariables + "Total"), QStringLiteral("00:00:00"));
+    QCOMPARE(t.store.value(HKLM, kVariables + "Bob"), QStringLiteral("00:01:00"));
+    QVERIFY(!t.backend.keyExists(HKLM, "SOFTWARE\\Dialmeter\\Compte Rendu\\Seuils"));
 }
 
 void TestSettingsStore::anUnreadableValueIsNotAMissingOne()
@@ -293,7 +341,7 @@ void TestSettingsStore::refusedWriteIsKeptReportedOnceAndStoredLater()
     QCOMPARE(t.store.value(HKLM, kVariables + "Total"), QStringLiteral("01:00:00"));
     QCOMPARE(t.store.value(HKLM, kVariables + "Jour"), QStringLiteral("00:10:00"));
     QCOMPARE(t.store.value(HKLM, kVariables + "Gone\\X"), QStringLiteral("Erreur"));
-    QCOMPARE(store.pendingWrites(), 0);
+    QCOMPARE(store.pendingChanges(), 0);
 
     // A new failure after a success is reported again.
     refusing.refuse = true;

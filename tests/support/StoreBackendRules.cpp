@@ -75,15 +75,15 @@ std::vector<std::string> checkStoreBackendRules(StoreBackend &store, const std::
          }},
         {"deleting a value leaves its key",
          [&](StoreBackend &s, const std::string &) {
-             s.removeValue(LocalMachine, options, "Empty");
-             s.removeValue(LocalMachine, options, "Never written");
-             return !s.read(LocalMachine, options, "Empty") && s.keyExists(LocalMachine, options);
+             s.removeValue(LocalMachine, options, "Empty", nullptr);
+             const bool missingRemoved = s.removeValue(LocalMachine, options, "Never written", nullptr);
+             return missingRemoved && !s.read(LocalMachine, options, "Empty") && s.keyExists(LocalMachine, options);
          }},
         {"deleting a key takes its values and leaves the others",
          [&](StoreBackend &s, const std::string &) {
-             s.removeKey(LocalMachine, variables);
-             s.removeKey(LocalMachine, base + "\\Never written");
-             return !s.read(LocalMachine, variables, "Total") && !s.keyExists(LocalMachine, variables)
+             s.removeKey(LocalMachine, variables, nullptr);
+             const bool missingRemoved = s.removeKey(LocalMachine, base + "\\Never written", nullptr);
+             return missingRemoved && !s.read(LocalMachine, variables, "Total") && !s.keyExists(LocalMachine, variables)
                  && s.read(LocalMachine, options, "Caché") == "True";
          }},
         {"roots 5 and -1 name nothing: reads give nothing, writes are refused",
@@ -96,13 +96,13 @@ std::vector<std::string> checkStoreBackendRules(StoreBackend &store, const std::
     };
 
     std::vector<std::string> broken;
-    store.removeKey(LocalMachine, base);
+    store.removeKey(LocalMachine, base, nullptr);
     for (const Rule &rule : rules) {
         error.clear();
         if (!rule.holds(store, base))
             broken.push_back(std::string(rule.name) + (error.empty() ? "" : " (" + error + ")") + "; Options\\Caché reads "
                              + text(store.read(LocalMachine, options, "Caché")));
     }
-    store.removeKey(LocalMachine, base);
+    store.removeKey(LocalMachine, base, nullptr);
     return broken;
 }

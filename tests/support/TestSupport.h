@@ -49,8 +49,8 @@ public:
     int majorVersion = 0;
 };
 
-// A store backend that can be told to refuse every write, as a read-only file or
-// a full disk would, to fail every read (or the reads of one value name), as a
+// A store backend that can be told to refuse every write and deletion (or those
+// of one value name), as a read-only file or a full disk would, to fail every read (or the reads of one value name), as a
 // store busy past its retries would, or to start no transaction.
 class RefusingBackend final : public StoreBackend {
 public:
@@ -73,17 +73,16 @@ public:
     bool write(int root, const std::string &key, const std::string &name, const std::string &text,
                std::string *error) override
     {
-        if (refuse) {
-            *error = "attempt to write a readonly database";
-            return false;
-        }
-        return inner_.write(root, key, name, text, error);
+        return refused(error, name) && inner_.write(root, key, name, text, error);
     }
-    void removeValue(int root, const std::string &key, const std::string &name) override
+    bool removeValue(int root, const std::string &key, const std::string &name, std::string *error) override
     {
-        inner_.removeValue(root, key, name);
+        return refused(error, name) && inner_.removeValue(root, key, name, error);
     }
-    void removeKey(int root, const std::string &key) override { inner_.removeKey(root, key); }
+    bool removeKey(int root, const std::string &key, std::string *error) override
+    {
+        return refused(error, {}) && inner_.removeKey(root, key, error);
+    }
     bool keyExists(int root, const std::string &key) override { return inner_.keyExists(root, key); }
     std::vector<Value> list(int root, const std::string &key) override
     {
@@ -91,12 +90,21 @@ public:
     }
 
     bool refuse = false;
+    std::string refusedName;
     bool failReads = false;
     bool failLists = false; // a listing cut short by a busy store
     std::string unreadableName;
     bool busy = false;
 
 private:
+    // False, with the reason a read-only store gives, while changes are refused.
+    bool refused(std::string *error, const std::string &name) const
+    {
+        const bool refusing = refuse || (!name.empty() && name == refusedName);
+        if (refusing && error)
+            *error = "attempt to write a readonly database";
+        return !refusing;
+    }
     bool fails(const std::string &name) const { return failReads || (!name.empty() && name == unreadableName); }
     StoreBackend &inner_;
 };

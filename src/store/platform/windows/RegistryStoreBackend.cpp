@@ -161,19 +161,37 @@ bool RegistryStoreBackend::write(int root, const std::string &key, const std::st
     return result == ERROR_SUCCESS;
 }
 
-void RegistryStoreBackend::removeValue(int root, const std::string &key, const std::string &name)
+namespace {
+
+// A deletion's outcome: what was not there is deleted already.
+bool deleted(LONG result, std::string *error)
 {
-    Key opened(root, key, KEY_SET_VALUE);
-    if (opened)
-        RegDeleteValueW(opened.handle(), wide::fromUtf8(name).c_str());
+    if (result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND || result == ERROR_PATH_NOT_FOUND)
+        return true;
+    if (error)
+        *error = wide::errorText(result);
+    return false;
 }
 
-void RegistryStoreBackend::removeKey(int root, const std::string &key)
+} // namespace
+
+bool RegistryStoreBackend::removeValue(int root, const std::string &key, const std::string &name, std::string *error)
+{
+    if (!rootKey(root))
+        return deleted(ERROR_INVALID_HANDLE, error);
+    Key opened(root, key, KEY_SET_VALUE);
+    if (!opened)
+        return deleted(opened.status(), error);
+    return deleted(RegDeleteValueW(opened.handle(), wide::fromUtf8(name).c_str()), error);
+}
+
+bool RegistryStoreBackend::removeKey(int root, const std::string &key, std::string *error)
 {
     // The root itself cannot be deleted.
     const HKEY parent = rootKey(root);
-    if (parent && !key.empty())
-        RegDeleteTreeW(parent, wide::fromUtf8(key).c_str());
+    if (!parent || key.empty())
+        return deleted(ERROR_INVALID_PARAMETER, error);
+    return deleted(RegDeleteTreeW(parent, wide::fromUtf8(key).c_str()), error);
 }
 
 bool RegistryStoreBackend::keyExists(int root, const std::string &key)

@@ -18,8 +18,8 @@ public:
     Lookup lookup(int root, const std::string &key, const std::string &name) override;
     bool write(int root, const std::string &key, const std::string &name, const std::string &text,
                std::string *error) override;
-    void removeValue(int root, const std::string &key, const std::string &name) override;
-    void removeKey(int root, const std::string &key) override;
+    bool removeValue(int root, const std::string &key, const std::string &name, std::string *error) override;
+    bool removeKey(int root, const std::string &key, std::string *error) override;
     bool keyExists(int root, const std::string &key) override;
     std::vector<Value> list(int root, const std::string &key) override;
 };

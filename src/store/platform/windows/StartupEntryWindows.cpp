@@ -21,7 +21,7 @@ public:
         return registry_.write(LocalMachine, RunKey, EntryName, path, error);
     }
 
-    void remove() override { registry_.removeValue(LocalMachine, RunKey, EntryName); }
+    void remove() override { registry_.removeValue(LocalMachine, RunKey, EntryName, nullptr); }
 
 private:
     static constexpr int LocalMachine = 2;
