@@ -2,9 +2,11 @@
 // A month in the life of a meter: a seeded random sequence of what a user, the
 // clock and the link do (links up and down, seconds passing, the clock moved
 // forwards and back, a suspend with the link up, "OK" in the Options dialog, the
-// tray's resets, kills and restarts) run against the real core on a real store,
-// and checked after every event against a small model that knows the rules of
-// the accounting: what every counter, working copy and archived month holds.
+// tray's resets, kills and restarts, other users in other locales and in
+// another case, the store tool planting a date) run against the real core on
+// a real store, and checked after every event against a small model that knows
+// the rules of the accounting: what every counter, working copy and archived
+// month holds, and the month's rows as the year's figures list them.
 //
 // DIALMETER_MODEL_SEEDS and DIALMETER_MODEL_EVENTS set the size of the run
 // (scripts/model-run.sh runs a long one). A failing seed prints its events.
@@ -12,20 +14,33 @@
 
 #include "metering/DateText.h"
 #include "options/OptionsLogic.h"
+#include "records/YearFigures.h"
 #include "tray/TrayCommands.h"
 #include "tray/TrayView.h"
 
+#include <QLocale>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace {
 
 constexpr int HKLM = SettingsStore::LocalMachine;
 const QString kProduct = QStringLiteral("SOFTWARE\\Dialmeter\\");
 constexpr qint64 kPackage = 6 * 60; // seconds: a package of a tenth of an hour
+// The store tells names apart without regard to case; so does the model.
+const QString kTotal = QStringLiteral("total");
+const QString kDay = QStringLiteral("jour");
+QString folded(const QString &name)
+{
+    return name.toCaseFolded();
+}
 
 int envNumber(const char *name, int fallback)
 {
@@ -143,15 +158,21 @@ struct Process {
     bool opened = false;
 };
 
-// What the store and the meter must hold, by the rules alone.
+// What the store and the meter must hold, by the rules alone. Names are held
+// folded: "Alice" and "alice" are one user with one counter.
 struct Model {
-    // Stored counters by name ("Total", "Jour", user names); absent: no value.
+    // Stored counters by name ("total", "jour", user names); absent: no value.
     std::map<QString, qint64> stored;
     // The working copies of the running meter.
     qint64 month = 0, day = 0, user = 0;
     QString currentUser;
     // Archived months: "year\month\name" -> seconds.
     std::map<QString, qint64> archive;
+    // Archived months ("year\month") whose users' rows need not add up to
+    // their total: a user's counter was reset by hand in the period.
+    std::set<QString> partialMonths;
+    // Whether the users' counters of the period in progress add up to its total.
+    bool usersAddUp = true;
     QDate checkedDate; // Compte Rendu\Date
     QDate lastSeen;    // the date the running meter last looked at
     int resetDay = 1;
@@ -160,33 +181,42 @@ struct Model {
     int ticksSinceSave = 0;
     bool indicator = false;
     QStringList users; // slots 1..
+    // Whether this run of the meter met a stored date far ahead (it says so once).
+    bool dateAheadMet = false;
 
     void save()
     {
-        stored["Total"] = month;
-        stored["Jour"] = day;
+        stored[kTotal] = month;
+        stored[kDay] = day;
         stored[currentUser] = user;
     }
     void reload()
     {
-        for (const QString &name : {QStringLiteral("Total"), QStringLiteral("Jour"), currentUser})
+        for (const QString &name : {kTotal, kDay, currentUser})
             stored.try_emplace(name, 0);
-        month = stored["Total"];
-        day = stored["Jour"];
+        month = stored[kTotal];
+        day = stored[kDay];
         user = stored[currentUser];
     }
     void clearMonth(const QDate &filedUnder)
     {
-        for (const QString &name : QStringList{QStringLiteral("Total")} + users) {
+        const QString period = QStringLiteral("%1\\%2").arg(filedUnder.year()).arg(filedUnder.month());
+        for (const QString &name : QStringList{kTotal} + users) {
             const auto counted = stored.find(name);
             if (counted != stored.end())
-                archive[QStringLiteral("%1\\%2\\%3").arg(filedUnder.year()).arg(filedUnder.month()).arg(name)] +=
-                    counted->second;
+                archive[period + '\\' + name] += counted->second;
         }
+        if (!usersAddUp)
+            partialMonths.insert(period);
+        clearAll();
+    }
+    void clearAll()
+    {
         stored.clear();
-        stored["Total"] = stored["Jour"] = stored[currentUser] = 0;
+        stored[kTotal] = stored[kDay] = stored[currentUser] = 0;
         month = day = user = 0;
         indicator = false;
+        usersAddUp = true;
     }
     // A stored date further ahead than a clock put right explains (two days)
     // is wrong: the calendar goes on from the clock, with nothing archived.
@@ -204,8 +234,10 @@ struct Model {
     void dateCheck(const QDate &today)
     {
         lastSeen = today;
-        if (checkedDate.isValid() && farAhead(checkedDate, today))
+        if (checkedDate.isValid() && farAhead(checkedDate, today)) {
             checkedDate = today;
+            dateAheadMet = true;
+        }
         if (checkedDate.isValid() && today < checkedDate)
             return;
         if (checkedDate.isValid()) {
@@ -222,7 +254,7 @@ struct Model {
                 clearMonth(checkedDate);
             }
             if (today != checkedDate)
-                stored["Jour"] = day = 0;
+                stored[kDay] = day = 0;
         }
         checkedDate = today;
     }
@@ -236,11 +268,12 @@ struct Model {
     }
     void start(const QString &name, const QDate &today)
     {
-        currentUser = name;
-        if (!users.contains(name))
-            users << name;
+        currentUser = folded(name);
+        if (!users.contains(currentUser))
+            users << currentUser;
         wasConnected = false;
         ticksSinceSave = 0;
+        dateAheadMet = false;
         reload();
         dateCheck(today);
         indicator = month > kPackage;
@@ -297,6 +330,7 @@ public:
         , transactions_(transactions)
     {
         clock_.set(QDateTime(QDate(2004, 3, 10), QTime(8, 0)));
+        QLocale::setDefault(QLocale(kLocales[0]));
         start(QStringLiteral("alice"));
     }
 
@@ -316,14 +350,35 @@ public:
 private:
     void start(const QString &user)
     {
+        const bool first = !meter_;
         meter_.reset();
+        user_ = user;
+        if (!spellings_.contains(user))
+            spellings_ << user;
         meter_ = std::make_unique<Process>(dir_.path(), clock_, link_, user, transactions_);
-        // A package, its alert and the bar, as a careful user sets them.
-        for (const auto &[name, text] : {std::pair{"Forfait", "00:06:00"}, {"Forf", "0.1"}, {"Alarm", "1"}, {"Pourcent", "1"}})
-            meter_->store.write(HKLM, kProduct + "Options\\" + name, text);
-        meter_->meter.setPackageTime(QStringLiteral("00:06:00"));
+        // A package, its alert and the bar, as a careful user sets them at the
+        // first start; later starts find them in the store.
+        if (first) {
+            for (const auto &[name, text] :
+                 {std::pair{"Forfait", "00:06:00"}, {"Forf", "0.1"}, {"Alarm", "1"}, {"Pourcent", "1"}})
+                meter_->store.write(HKLM, kProduct + "Options\\" + name, text);
+            meter_->meter.setPackageTime(QStringLiteral("00:06:00"));
+        }
         meter_->meter.readOptions();
         model_.start(user, clock_.now().date());
+    }
+    // A change made with the store tool, on a connection of its own, beside
+    // the meter or between two of its runs.
+    void withStoreTool(const std::function<void(SettingsStore &)> &change)
+    {
+        SqliteStoreBackend tool;
+        QString notice, error;
+        if (!tool.open(dir_.filePath(QStringLiteral("registry.db")), &notice, &error)) {
+            toolError_ = error;
+            return;
+        }
+        SettingsStore store(tool);
+        change(store);
     }
     QDate date() const { return clock_.now().date(); }
     int between(int low, int high) { return random_.bounded(low, high + 1); }
@@ -344,7 +399,7 @@ private:
 
     void step()
     {
-        const int kind = between(0, 99);
+        const int kind = between(0, 103);
         if (kind < 14) {
             const bool up = link_.state != LinkProbe::State::Connected;
             link_.state = up ? LinkProbe::State::Connected : LinkProbe::State::NotConnected;
@@ -387,28 +442,45 @@ private:
             if (which == 0) {
                 meter_->tray.resetUser();
                 model_.stored[model_.currentUser] = model_.user = 0;
+                model_.usersAddUp = false;
             } else if (which == 1) {
                 meter_->tray.resetDay();
-                model_.stored["Jour"] = model_.day = 0;
+                model_.stored[kDay] = model_.day = 0;
             } else {
                 meter_->tray.resetAll();
-                model_.stored.clear();
-                model_.stored["Total"] = model_.stored["Jour"] = model_.stored[model_.currentUser] = 0;
-                model_.month = model_.day = model_.user = 0;
-                model_.indicator = false;
+                model_.clearAll();
             }
         } else if (kind < 90) {
             killedDuringANewDate();
-        } else {
+        } else if (kind < 100) {
+            // Another user, or the same one spelt in another case, each in a
+            // default locale of their own.
             const bool clean = kind < 95;
-            const QString user = between(0, 3) == 0 ? QStringLiteral("bob") : QStringLiteral("alice");
-            log_ << QStringLiteral("%1 restart as %2").arg(clean ? "clean" : "kill and").arg(user);
+            static const char *const users[] = {"alice", "alice", "Alice", "bob"};
+            const QString user = QLatin1String(users[between(0, 3)]);
+            const char *locale = kLocales[between(0, 2)];
+            log_ << QStringLiteral("%1 restart as %2 in %3").arg(clean ? "clean" : "kill and", user, locale);
             if (clean) {
                 meter_->core.shutdown();
                 model_.save();
             }
+            QLocale::setDefault(QLocale(locale));
             start(user);
+        } else {
+            plantDate();
         }
+    }
+
+    // The store tool writes a date of the last check ahead of the clock: a
+    // day or two (a clock put right) or far (a clock once set years ahead).
+    void plantDate()
+    {
+        const QDate planted = date().addDays(between(0, 3) == 0 ? between(1, 2) : between(3, 40000));
+        log_ << QStringLiteral("store tool sets the date of the last check to %1").arg(planted.toString(Qt::ISODate));
+        withStoreTool([&](SettingsStore &store) {
+            store.write(HKLM, kProduct + QStringLiteral("Compte Rendu\\Date"), datetext::storedDate(planted));
+        });
+        model_.checkedDate = planted;
     }
 
     // The link dropped, then the process killed part-way through the first tick
@@ -426,11 +498,13 @@ private:
         // was, unless the tick was over before its time came.
         if (meter_->backend.dead)
             model_ = before;
-        start(model_.currentUser);
+        start(user_);
     }
 
     QString check()
     {
+        if (!toolError_.isEmpty())
+            return QStringLiteral("the store tool could not open the store: ") + toolError_;
         const auto mismatch = [](const QString &what, const QString &actual, const QString &expected) {
             return QStringLiteral("%1: %2, the model says %3").arg(what, actual, expected);
         };
@@ -456,9 +530,9 @@ private:
             const QString name = QString::fromStdString(v.name);
             const QString value = QString::fromStdString(v.text);
             if (key.compare("Variables", Qt::CaseInsensitive) == 0)
-                variables[name] = secondsOf(value);
+                variables[folded(name)] = secondsOf(value);
             else if (key.startsWith("Compte Rendu\\", Qt::CaseInsensitive) && value != SettingsStore::ErrorText)
-                archive[key.section('\\', 1) + '\\' + name] = secondsOf(value);
+                archive[key.section('\\', 1) + '\\' + folded(name)] = secondsOf(value);
             else if (key == "Compte Rendu" && name == "Date")
                 date = value;
             else if (key == "Options" && name == "Anniversaire")
@@ -470,13 +544,18 @@ private:
                 out << name + '=' + text(value);
             return out.join(QStringLiteral(", "));
         };
-        std::map<QString, qint64> archivedInModel;
-        for (const auto &[name, value] : model_.archive)
-            archivedInModel[name] = value;
         if (variables != model_.stored)
             return mismatch("stored counters", listed(variables), listed(model_.stored));
-        if (archive != archivedInModel)
-            return mismatch("archived months", listed(archive), listed(archivedInModel));
+        if (archive != model_.archive)
+            return mismatch("archived months", listed(archive), listed(model_.archive));
+        // The figures are listed again only when a month was archived or a
+        // user (or a spelling) came: listing them after every event would
+        // double the run.
+        if (model_.archive != figuresChecked_.first || spellings_ != figuresChecked_.second) {
+            figuresChecked_ = {model_.archive, spellings_};
+            if (const QString wrong = checkYearFigures(); !wrong.isEmpty())
+                return wrong;
+        }
         if (date != datetext::storedDate(model_.checkedDate))
             return mismatch("date of the last check", date, datetext::storedDate(model_.checkedDate));
         if (model_.resetDay != 1 && anniversary != datetext::storedDate(model_.nextReset.value_or(QDate())))
@@ -488,8 +567,59 @@ private:
             && log_.last().endsWith("ticks"))
             return mismatch("share of the month", meter_->view.barCaption,
                             QString::number(100 * model_.user / model_.month) + '%');
+        const auto toldAhead = std::count_if(meter_->told.cbegin(), meter_->told.cend(), [](const QString &message) {
+            return message.contains(QStringLiteral("en avance sur l'horloge"));
+        });
+        if (toldAhead != (model_.dateAheadMet ? 1 : 0))
+            return mismatch("times this run told of a stored date ahead", QString::number(toldAhead),
+                            QString::number(model_.dateAheadMet ? 1 : 0));
         return {};
     }
+
+    // The months as the year's figures list them (the Connection Viewer and the
+    // report tool show these): one row per user, whatever the case of their
+    // names in the slots, holding what the model archived; and the users' rows
+    // add up to the month's total unless a user's counter was reset by hand.
+    QString checkYearFigures() const
+    {
+        const yearfigures::Stored stored = yearfigures::read(meter_->store);
+        std::set<QString> years;
+        for (const auto &[name, value] : model_.archive)
+            years.insert(name.section('\\', 0, 0));
+        std::map<QString, qint64> listed;
+        const auto addRows = [&](const yearfigures::Month &month, const QString &period,
+                                 bool addsUp) -> QString {
+            qint64 total = 0, users = 0;
+            for (const yearfigures::Row &row : month.rows) {
+                const QString name = period + '\\' + folded(row.name);
+                if (listed.count(name))
+                    return QStringLiteral("the figures list %1 twice").arg(name);
+                listed[name] = secondsOf(row.figure);
+                (folded(row.name) == kTotal ? total : users) += secondsOf(row.figure);
+            }
+            if (addsUp && users != total)
+                return QStringLiteral("the users' rows of %1 add up to %2 s, its total is %3 s")
+                    .arg(period)
+                    .arg(users)
+                    .arg(total);
+            return {};
+        };
+        for (const QString &year : years) {
+            for (const yearfigures::Month &month : yearfigures::archivedMonths(stored, year)) {
+                const QString period = QStringLiteral("%1\\%2").arg(month.year).arg(month.month);
+                if (const QString wrong = addRows(month, period, !model_.partialMonths.count(period));
+                    !wrong.isEmpty())
+                    return wrong;
+            }
+        }
+        if (listed != model_.archive)
+            return QStringLiteral("the year's figures list other months than the archive");
+        // The period in progress, as the store holds it.
+        return addRows(yearfigures::storedRunningPeriod(stored, date()), QStringLiteral("running"),
+                       model_.usersAddUp);
+    }
+
+    static constexpr const char *kLocales[] = {"fr_FR", "en_US", "de_DE"};
 
     QTemporaryDir dir_;
     FakeClock clock_;
@@ -499,6 +629,10 @@ private:
     Model model_;
     QStringList log_;
     bool transactions_;
+    QString user_;          // as the meter's user logs on
+    QStringList spellings_; // every user name the meter has run under
+    std::pair<std::map<QString, qint64>, QStringList> figuresChecked_;
+    QString toolError_;
 };
 
 } // namespace
@@ -523,6 +657,9 @@ void TestMonthInTheLife::everyCountedSecondIsWhereTheRulesPutIt()
     const int events = envNumber("DIALMETER_MODEL_EVENTS", 100);
     const int first = envNumber("DIALMETER_MODEL_FIRST_SEED", 1);
     QFETCH(bool, transactions);
+    // Each run sets the default locale of its users; the next test finds its own.
+    const QLocale locale;
+    const auto restoreLocale = qScopeGuard([&locale] { QLocale::setDefault(locale); });
     for (int seed = first; seed < first + seeds; ++seed) {
         MonthInTheLife life(static_cast<quint32>(seed), transactions);
         const QString wrong = life.run(events);
