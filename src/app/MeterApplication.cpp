@@ -147,7 +147,8 @@ bool MeterApplication::start()
     connect(windows_.get(), &WindowSet::message, this, [this](const QString &text) { tell(text); });
     probe_.setFailureHandler([this](const QString &message) { tell(message); });
     meter_ = std::make_unique<Meter>(MeterServices{*store_, platformIdentity(), windows_->console(), *language_, probe_,
-                                                   *journal_, clock_, [this](const QString &message) { tell(message); }});
+                                                   *journal_, clock_, [this](const QString &message) { tell(message); },
+                                                   datafolder::privateFolder() + QStringLiteral("/unsaved-seconds")});
     consoleCore_ = std::make_unique<ConsoleCore>(ConsoleServices{*store_, windows_->console(), *language_, *windows_,
                                                                  platformStartupEntry(),
                                                                  [this](const QString &message) { tell(message); }},
@@ -223,13 +224,24 @@ void MeterApplication::watchStore(const QString &folder)
                 storeFiles_.addPath(path);
     };
     watchThoseThere();
-    // One read for the several notices a single write gives.
+    // One read for the several notices a burst of writes gives.
     storeChanged_.setSingleShot(true);
-    storeChanged_.setInterval(0);
-    connect(&storeFiles_, &QFileSystemWatcher::fileChanged, &storeChanged_, qOverload<>(&QTimer::start));
+    storeChanged_.setInterval(200);
+    connect(&storeFiles_, &QFileSystemWatcher::fileChanged, &storeChanged_, [this] {
+        if (!storeChanged_.isActive())
+            storeChanged_.start();
+    });
+    lastChangeCount_ = store_->changeCount();
     connect(&storeChanged_, &QTimer::timeout, this, [this, watchThoseThere] {
         // A file replaced (the log of changes made anew) is watched again.
         watchThoseThere();
+        // Only a change another program made is read: not this meter's own
+        // saves, nor a file touched.
+        const auto count = store_->changeCount();
+        if (count && count == lastChangeCount_)
+            return;
+        lastChangeCount_ = count;
+        meter_->takeStoredCounters();
         meter_->readOptions();
     });
 }

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 class ConsoleCore;
 class Meter;
@@ -51,8 +52,8 @@ private:
     // offscreen platform's make-believe one, nor where the compositor places
     // the windows.
     static bool placesConsole();
-    // Reads the metering options again whenever the store's files change (the
-    // store tool, another member's meter, this meter's own saves).
+    // Takes up the counters and reads the metering options again whenever
+    // another program changes the store (the store tool, another member).
     void watchStore(const QString &folder);
 
     SystemClock clock_;
@@ -74,4 +75,5 @@ private:
     std::unique_ptr<DesktopNotifier> notifier_;
     QFileSystemWatcher storeFiles_;
     QTimer storeChanged_;
+    std::optional<qint64> lastChangeCount_;
 };

@@ -121,8 +121,7 @@ bool DateCheck::finishArchiveInProgress()
 
 void DateCheck::startNewDay()
 {
-    meter_.services().store.write(HKLM, schema::variables::Jour.path, duration::Zero);
-    meter_.setCounters(meter_.monthTotal(), duration::Zero, meter_.userMonth());
+    meter_.clearCounters(Meter::DayCounter);
 }
 
 bool DateCheck::archiveMonth(int year, int month)
@@ -183,13 +182,10 @@ bool DateCheck::archiveMonth(int year, int month)
     store.remove(HKLM, schema::VariablesKey);
     // A new period: each warning threshold may be told again.
     store.remove(HKLM, schema::report::Seuils.path);
-    for (const QString &path : {schema::variables::Total.path, schema::variables::Jour.path,
-                                schema::variables::user(meter_.userName()).path})
-        store.write(HKLM, path, duration::Zero);
+    meter_.clearCounters(Meter::AllCounters);
     // Once the counters are clear, a repeat of this month's archive adds nothing.
     if (!store.hasTransactions())
         store.remove(HKLM, schema::report::ArchiveInProgress.path);
-    meter_.setCounters(duration::Zero, duration::Zero, duration::Zero);
     meter_.decidePackageIndicator();
     return true;
 }

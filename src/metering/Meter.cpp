@@ -6,9 +6,14 @@
 #include "DurationText.h"
 #include "MeterView.h"
 #include "language/Language.h"
+#include "store/Clock.h"
 #include "store/Schema.h"
 #include "store/SettingsStore.h"
 #include "store/SystemIdentity.h"
+#include "store/UserSlots.h"
+#include "UnsavedSeconds.h"
+
+#include <QFile>
 
 namespace {
 constexpr int HKLM = SettingsStore::LocalMachine;
@@ -28,14 +33,27 @@ void Meter::load()
 {
     userName_ = currentUserName();
     packageTime_ = loadCounter(schema::options::Forfait.path);
-    // The counters come from the store, whatever the working copies held.
-    monthTotal_ = dayTotal_ = userMonth_ = QString();
+    // The counters come from the store, whatever the working copies held, with
+    // the seconds a previous run could not save.
+    for (const CounterPlace &place : counterPlaces())
+        *place.working = *place.seen = duration::Zero;
+    savedMonth_ = savedDay_ = savedUser_ = duration::Zero;
     countersUnread_ = true;
-    reloadCounters();
+    const bool unsavedTaken = takeUnsavedSeconds();
+    takeStoredCounters();
     s_.view.showCounters(monthTotal_, dayTotal_, userMonth_);
     previousLinkState_ = schema::FlagOff;
     loaded_ = true;
     dateCheck_.checkDate();
+    if (unsavedTaken)
+        saveCounters();
+}
+
+std::array<Meter::CounterPlace, 3> Meter::counterPlaces()
+{
+    return {CounterPlace{schema::variables::Total.path, &monthTotal_, &seenMonth_, &savedMonth_},
+            CounterPlace{schema::variables::Jour.path, &dayTotal_, &seenDay_, &savedDay_},
+            CounterPlace{schema::variables::user(userName_).path, &userMonth_, &seenUser_, &savedUser_}};
 }
 
 void Meter::readOptions()
@@ -49,6 +67,13 @@ void Meter::readOptions()
     popUpWanted_ = s_.store.value(HKLM, schema::options::Pop.path).trimmed().toInt(&popIsNumber) == 1 && popIsNumber;
     packageAlarm_ = s_.store.value(HKLM, schema::options::Alarm.path) != schema::FlagOff;
     percentBarOption_ = s_.store.value(HKLM, schema::options::Pourcent.path);
+    // A package changed in the store (the store tool) counts from now on.
+    const SettingsStore::Reading package = s_.store.read(HKLM, schema::options::Forfait.path);
+    if (loaded_ && package.status == SettingsStore::Reading::Found && duration::isDurationText(package.text)
+        && package.text != packageTime_) {
+        packageTime_ = package.text;
+        decidePackageIndicator();
+    }
     const bool barShown = percentBarShown();
     s_.view.setPercentBarVisible(barShown);
     if (barShown)
@@ -71,6 +96,19 @@ void Meter::setCounters(const QString &month, const QString &day, const QString 
     monthTotal_ = month;
     dayTotal_ = day;
     userMonth_ = user;
+    s_.view.showCounters(monthTotal_, dayTotal_, userMonth_);
+}
+
+void Meter::clearCounters(int counters)
+{
+    const std::array<Counter, 3> flags{MonthCounter, DayCounter, UserCounter};
+    const auto places = counterPlaces();
+    for (size_t i = 0; i < places.size(); ++i) {
+        if (!(counters & flags[i]))
+            continue;
+        s_.store.write(HKLM, places[i].path, duration::Zero);
+        *places[i].working = *places[i].seen = *places[i].saved = duration::Zero;
+    }
     s_.view.showCounters(monthTotal_, dayTotal_, userMonth_);
 }
 
@@ -158,55 +196,123 @@ QString Meter::loadCounter(const QString &path, const QString &current)
     return duration::Zero;
 }
 
-void Meter::reloadCounters()
+namespace {
+
+// The seconds a working copy holds beyond the text it adds to.
+qint64 secondsBeyond(const QString &working, const QString &base)
 {
-    if (countersUnread_) {
-        mergeUnreadCounters();
-        return;
-    }
-    monthTotal_ = loadCounter(schema::variables::Total.path, monthTotal_);
-    dayTotal_ = loadCounter(schema::variables::Jour.path, dayTotal_);
-    userMonth_ = loadCounter(schema::variables::user(userName_).path, userMonth_);
+    return qMax<qint64>(0, duration::toSeconds(working).value_or(0) - duration::toSeconds(base).value_or(0));
 }
 
-bool Meter::mergeUnreadCounters()
+// A counter `seconds` longer; at the largest duration it stays there.
+QString longer(const QString &counter, qint64 seconds)
 {
-    const std::pair<QString, QString *> counters[] = {{schema::variables::Total.path, &monthTotal_},
-                                                      {schema::variables::Jour.path, &dayTotal_},
-                                                      {schema::variables::user(userName_).path, &userMonth_}};
-    for (const auto &[path, copy] : counters)
-        *copy = duration::orZero(*copy);
-    QStringList stored;
-    for (const auto &[path, copy] : counters) {
-        const SettingsStore::Reading reading = s_.store.read(HKLM, path);
-        if (reading.status == SettingsStore::Reading::Unreadable)
+    return seconds > 0 ? duration::sum(counter, duration::fromSeconds(seconds)).value_or(counter) : counter;
+}
+
+} // namespace
+
+bool Meter::takeStoredCounters()
+{
+    const auto places = counterPlaces();
+    std::array<SettingsStore::Reading, 3> stored;
+    for (size_t i = 0; i < places.size(); ++i) {
+        stored[i] = s_.store.read(HKLM, places[i].path);
+        if (stored[i].status == SettingsStore::Reading::Unreadable)
             return false;
-        const bool valid = reading.status == SettingsStore::Reading::Found && duration::isDurationText(reading.text);
-        stored << (valid ? reading.text : QString());
+    }
+    for (size_t i = 0; i < places.size(); ++i) {
+        const CounterPlace &place = places[i];
+        const bool valid = stored[i].status == SettingsStore::Reading::Found && duration::isDurationText(stored[i].text);
+        const QString text = valid ? stored[i].text : duration::Zero;
+        // A missing or damaged counter counts from zero; the store is repaired
+        // when the counters are first read.
+        if (!valid && countersUnread_)
+            s_.store.write(HKLM, place.path, text);
+        *place.working = longer(text, secondsBeyond(*place.working, *place.seen));
+        if (countersUnread_)
+            *place.saved = text;
+        *place.seen = text;
     }
     countersUnread_ = false;
-    for (int i = 0; i < stored.size(); ++i) {
-        const auto &[path, copy] = counters[i];
-        // A missing or damaged counter counts from zero and the store is repaired.
-        if (stored.at(i).isEmpty()) {
-            s_.store.write(HKLM, path, duration::Zero);
-            stored[i] = duration::Zero;
-        }
-        *copy = duration::sum(stored.at(i), *copy).value_or(stored.at(i));
-    }
+    s_.view.showCounters(monthTotal_, dayTotal_, userMonth_);
     return true;
 }
 
-void Meter::saveCounters()
+bool Meter::saveCounters()
 {
-    if (countersUnread_ && !mergeUnreadCounters())
+    bool landed = false;
+    if (!countersUnread_ || takeStoredCounters()) {
+        // Together: a kill between them would leave a month without its user's
+        // share. A store another program holds is not waited for: the save is
+        // made again at the next tick.
+        const bool made = s_.store.atomically(
+            [this] {
+                s_.store.write(HKLM, schema::variables::user(userName_).path, userMonth_);
+                s_.store.write(HKLM, schema::variables::Total.path, monthTotal_);
+                s_.store.write(HKLM, schema::variables::Jour.path, dayTotal_);
+            },
+            SettingsStore::IfBusy::Later);
+        landed = made && s_.store.pendingChanges() == 0;
+        for (const CounterPlace &place : counterPlaces()) {
+            // Kept in memory or stored, the store now reads as the working copies.
+            if (made)
+                *place.seen = *place.working;
+            if (landed)
+                *place.saved = *place.working;
+        }
+    }
+    saveDue_ = !landed;
+    keepUnsavedSeconds(landed);
+    return landed;
+}
+
+void Meter::saveIfDue()
+{
+    if (saveDue_)
+        saveCounters();
+    else if (s_.store.pendingChanges() > 0)
+        s_.store.flush();
+}
+
+void Meter::keepUnsavedSeconds(bool allSaved)
+{
+    if (s_.unsavedFile.isEmpty())
         return;
-    // Together: a kill between them would leave a month without its user's share.
-    s_.store.atomically([this] {
-        s_.store.write(HKLM, schema::variables::user(userName_).path, userMonth_);
-        s_.store.write(HKLM, schema::variables::Total.path, monthTotal_);
-        s_.store.write(HKLM, schema::variables::Jour.path, dayTotal_);
-    });
+    if (allSaved) {
+        if (unsavedWrittenAtMs_)
+            QFile::remove(s_.unsavedFile);
+        unsavedWrittenAtMs_.reset();
+        return;
+    }
+    // Written once a minute while the store refuses (and at the end).
+    const qint64 now = s_.clock.runningMilliseconds();
+    if (unsavedWrittenAtMs_ && now - *unsavedWrittenAtMs_ < 60 * 1000)
+        return;
+    std::array<qint64, 3> seconds{};
+    const auto places = counterPlaces();
+    for (size_t i = 0; i < places.size(); ++i)
+        seconds[i] = secondsBeyond(*places[i].working, *places[i].saved);
+    if (unsavedseconds::write(s_.unsavedFile, {s_.clock.now().date(), userName_, seconds[0], seconds[1], seconds[2]}))
+        unsavedWrittenAtMs_ = now;
+}
+
+bool Meter::takeUnsavedSeconds()
+{
+    if (s_.unsavedFile.isEmpty())
+        return false;
+    const auto unsaved = unsavedseconds::read(s_.unsavedFile);
+    if (!unsaved)
+        return false;
+    // Counted from zero until the stored counters are read; the day's seconds
+    // only when it is still their day. They stay in the file until they are saved.
+    monthTotal_ = longer(monthTotal_, unsaved->month);
+    if (unsaved->date == s_.clock.now().date())
+        dayTotal_ = longer(dayTotal_, unsaved->day);
+    if (userslots::sameUser(unsaved->userName, userName_))
+        userMonth_ = longer(userMonth_, unsaved->user);
+    unsavedWrittenAtMs_ = s_.clock.runningMilliseconds();
+    return true;
 }
 
 void Meter::save()
@@ -219,6 +325,8 @@ void Meter::save()
     for (qint64 held = takeHeldSeconds(); held > 0; --held)
         countSecond();
     takeCurrentUser();
+    // At the end, seconds the store refuses go to the unsaved file at once.
+    unsavedWrittenAtMs_.reset();
     saveCounters();
 }
 

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -30,6 +31,9 @@ struct MeterServices {
     const ConnectionLog &journal;
     const Clock &clock;
     std::function<void(const QString &)> tell;
+    // A file of the user's own where seconds the store keeps refusing wait for
+    // it (they are added to it at the next start); empty for none.
+    QString unsavedFile = {};
 };
 
 // The meter's working state and the rules that keep it: the counters as duration
@@ -50,12 +54,18 @@ public:
     // whenever the store changes, so that no tick has to read the store.
     void readOptions();
 
+    // The three counters, as flags.
+    enum Counter { MonthCounter = 1, DayCounter = 2, UserCounter = 4, AllCounters = 7 };
+
     // The counters ("hhh:mm:ss").
     const QString &monthTotal() const { return monthTotal_; } // the month, all users
     const QString &dayTotal() const { return dayTotal_; }     // the day
     const QString &userMonth() const { return userMonth_; }   // the current user's month
     // Sets the three counters and shows them.
     void setCounters(const QString &month, const QString &day, const QString &user);
+    // Sets these counters to zero, in the store (joining a transaction under
+    // way) and here, and shows them.
+    void clearCounters(int counters);
     // One second more on the connection and on the counters (the connection's
     // first minute, when charged in full, was counted when it began). True
     // when the connection stood at a ten-minute mark before it.
@@ -114,12 +124,17 @@ public:
     // or not a duration text; `current` (the working copy) when the store could
     // not be read.
     QString loadCounter(const QString &path, const QString &current = QString());
-    // The three counters from the store (a reset made there is taken up).
-    void reloadCounters();
+    // Takes up the counters as the store now holds them (a reset or a change
+    // made there by the store tool, a rollover): the seconds counted here since
+    // they were last saved or read are added to them, and shown. False, with
+    // nothing changed, while the store cannot give them.
+    bool takeStoredCounters();
     // Writes the three counters to the store. Counters the store could not give
     // are counted from zero meanwhile, and added to the stored ones as soon as
-    // the store can give them; until then nothing is written over them.
-    void saveCounters();
+    // the store can give them; until then nothing is written over them. A store
+    // busy with another program is not waited for: false, and the save is due
+    // again (saveIfDue). Seconds it refuses wait in the unsaved file.
+    bool saveCounters();
     // Saves the seconds counted while the store could not give its counters,
     // if there are any and it now can.
     void saveUnreadCounters()
@@ -127,6 +142,9 @@ public:
         if (countersUnread_)
             saveCounters();
     }
+    // Makes a save that did not land, and the store's other waiting changes,
+    // if there are any.
+    void saveIfDue();
     // Whether the working counters hold the stored ones (they count from zero
     // while the store cannot give them).
     bool countersRead() const { return !countersUnread_; }
@@ -155,16 +173,32 @@ private:
     // The counter one step on; at its limit it stays, and the user is told once.
     void advance(QString &counter, std::optional<QString> (*step)(const QString &));
     void journalWritten(bool written);
-    // Adds the working copies, counted since the store last could not give its
-    // counters, to the stored counters. False, with nothing changed, while the
-    // store still cannot give them.
-    bool mergeUnreadCounters();
+    // A counter's place in the store, its working copy, the text the store
+    // gives for it as last read or written here, and the one last stored in its
+    // file.
+    struct CounterPlace {
+        QString path;
+        QString *working;
+        QString *seen;
+        QString *saved;
+    };
+    std::array<CounterPlace, 3> counterPlaces();
+    // Keeps the seconds the store has not taken in the unsaved file, or removes
+    // it once they are all there.
+    void keepUnsavedSeconds(bool allSaved);
+    // Adds the seconds a previous run left in the unsaved file to the working
+    // copies; true when there were some.
+    bool takeUnsavedSeconds();
 
     MeterServices s_;
     DateCheck dateCheck_{*this};
     QString monthTotal_;
     QString dayTotal_;
     QString userMonth_;
+    // The counters as the store gave them when last read or written here (what
+    // the working copies add to), and as they last landed in its file.
+    QString seenMonth_, seenDay_, seenUser_;
+    QString savedMonth_, savedDay_, savedUser_;
     QString userName_;
     QString previousLinkState_ = QStringLiteral("0");
     QString connectionDuration_;
@@ -177,6 +211,10 @@ private:
     bool alertArmed_ = false;
     bool loaded_ = false;
     bool countersUnread_ = true;
+    bool saveDue_ = false;
+    // When the unsaved file was last written (running time); none when this
+    // run has not written it.
+    std::optional<qint64> unsavedWrittenAtMs_;
     bool journalFailureReported_ = false;
     bool limitReported_ = false;
     qint64 heldForNewDate_ = 0;

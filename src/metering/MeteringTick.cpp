@@ -67,6 +67,8 @@ void MeteringTick::onTick()
 
     if (meter_.percentBarShown())
         meter_.updatePercentBar();
+    // A save the store was too busy for is made again, without waiting.
+    meter_.saveIfDue();
     meter_.endTick(connected);
 }
 
@@ -95,7 +97,7 @@ void MeteringTick::connectionBegan()
     meter_.startConnectionDuration();
     secondsSinceSave_ = 0;
     // A reset made in the store while disconnected is taken up here.
-    meter_.reloadCounters();
+    meter_.takeStoredCounters();
     if (meter_.firstMinuteIndivisible())
         meter_.chargeFirstMinute();
     meter_.journalOpening();

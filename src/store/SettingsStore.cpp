@@ -144,6 +144,12 @@ SettingsStore::KeyCopy SettingsStore::copyOfKey(int hkey, const QString &key) co
     return copy;
 }
 
+std::optional<qint64> SettingsStore::changeCount() const
+{
+    const auto count = backend_.changeCount();
+    return count ? std::optional<qint64>(*count) : std::nullopt;
+}
+
 bool SettingsStore::hasTransactions() const
 {
     return backend_.hasTransactions();

@@ -98,6 +98,10 @@ public:
     using MessageText = std::function<QString(const QString &key, const QString &builtIn)>;
     void setMessageText(MessageText text) { messageText_ = std::move(text); }
 
+    // A number that changes whenever another program changes the store;
+    // nothing when the store cannot tell.
+    std::optional<qint64> changeCount() const;
+
     // Changes still waiting for the store to take them.
     int pendingChanges() const { return pending_.size(); }
 

@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -24,9 +25,11 @@
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 5000;
 constexpr int kReadAttempts = 5;
 constexpr int kReadRetryPauseMs = 20;
+// How long reads fail at once after one failed, and how often a store opened
+// for reading only is tried for writing.
+constexpr qint64 kQuietMs = 1000;
 
 // Keys are rows of their own (so that an empty key exists), identified by their
 // folded path; values belong to a key by that folded path. The displayed
@@ -61,16 +64,17 @@ std::pair<std::string, std::string> subkeyRange(const std::string &foldedKey)
 }
 
 // A step's result as a read judges it: a row, the end, or else the connection's
-// error code, read while the statement still stands (a statement that could
-// not be prepared steps to a bare SQLITE_ERROR).
+// extended error code, read while the statement still stands (a statement that
+// could not be prepared steps to a bare SQLITE_ERROR).
 int outcomeOf(sqlite3 *db, int rc)
 {
-    return rc == SQLITE_ROW || rc == SQLITE_DONE ? rc : sqlite3_errcode(db);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? rc : sqlite3_extended_errcode(db);
 }
 
-// The busy handler waits for most locks, but not for every one (a WAL being
-// recovered by another connection): a read that meets one is run again from
-// its start, a few times. `read` gives its outcome (outcomeOf).
+// The busy handler waits for most locks, for as long as the store's patience,
+// but not for every one (a WAL being recovered by another connection, a
+// snapshot gone): a read that meets one of those is run again from its start,
+// a few times. `read` gives its outcome (outcomeOf).
 template <typename Read>
 int readAgainWhileBusy(Read read)
 {
@@ -80,10 +84,15 @@ int readAgainWhileBusy(Read read)
             sqlite3_sleep(kReadRetryPauseMs);
         rc = read();
         const int primary = rc & 0xff;
-        if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED)
+        if ((primary != SQLITE_BUSY && primary != SQLITE_LOCKED) || rc == SQLITE_BUSY)
             break;
     }
     return rc;
+}
+
+qint64 nowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
 }
 
 // One use of a prepared statement, left ready for the next use.
@@ -120,6 +129,7 @@ public:
         return data ? std::string(data, static_cast<size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
     }
     int integer(int column) const { return sqlite3_column_int(stmt_, column); }
+    sqlite3_stmt *handle() const { return stmt_; }
 
 private:
     sqlite3_stmt *stmt_ = nullptr;
@@ -311,7 +321,7 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::tryOpen(const QString &path, 
         close();
         return OpenResult::Failed;
     }
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db_, patienceMs_);
 
     // The first statements read the file header and its pages: a file that is
     // not a database fails here. A read-only file still opens (writes are then
@@ -365,7 +375,7 @@ bool SqliteStoreBackend::openForReading(const QString &path, std::initializer_li
                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
         if (rc == SQLITE_OK) {
             // A meter's checkpoint holds the store briefly: readers wait for it.
-            sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+            sqlite3_busy_timeout(db_, patienceMs_);
             std::string message;
             if (exec("SELECT count(*) FROM vals", &message))
                 return true;
@@ -394,6 +404,8 @@ bool SqliteStoreBackend::open(const QString &path, QString *notice, QString *err
         // as an unchanging file: what the last checkpoint wrote.
         if (!openForReading(path, {"?mode=ro", "?immutable=1"}, nullptr))
             return false;
+        readOnlyPath_ = path;
+        lastReopenMs_ = nowMs();
         if (notice) {
             *notice = QStringLiteral("Les réglages ne peuvent qu'être lus (%1). Le compteur continue avec les "
                                      "valeurs en mémoire.")
@@ -431,7 +443,7 @@ StoreBackend::Lookup SqliteStoreBackend::lookup(int root, const std::string &key
     if (!db_)
         return {ReadStatus::Failed, {}};
     std::string text;
-    const int rc = readAgainWhileBusy([&] {
+    const int rc = readUnlessLocked([&] {
         Statement select(prepared("SELECT text FROM vals WHERE root = ?1 AND key = ?2 AND folded = ?3"));
         select.bind(1, root).bind(2, fold(key)).bind(3, fold(name));
         const int step = select.step();
@@ -446,8 +458,40 @@ StoreBackend::Lookup SqliteStoreBackend::lookup(int root, const std::string &key
     return {ReadStatus::Failed, {}};
 }
 
+template <typename Read>
+int SqliteStoreBackend::readUnlessLocked(Read read)
+{
+    if (nowMs() < readsFailUntilMs_)
+        return SQLITE_BUSY;
+    const int rc = readAgainWhileBusy(read);
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        readsFailUntilMs_ = nowMs() + kQuietMs;
+    return rc;
+}
+
+void SqliteStoreBackend::reopenForWriting()
+{
+    if (readOnlyPath_.isEmpty() || inTransaction_ || nowMs() - lastReopenMs_ < kQuietMs)
+        return;
+    lastReopenMs_ = nowMs();
+    sqlite3 *reading = std::exchange(db_, nullptr);
+    auto readingStatements = std::exchange(statements_, {});
+    QString error;
+    if (tryOpen(readOnlyPath_, &error) == OpenResult::Ok) {
+        readOnlyPath_.clear();
+        for (const auto &[sql, stmt] : readingStatements)
+            sqlite3_finalize(stmt);
+        sqlite3_close_v2(reading);
+        return;
+    }
+    close();
+    db_ = reading;
+    statements_ = std::move(readingStatements);
+}
+
 bool SqliteStoreBackend::begin()
 {
+    reopenForWriting();
     if (!db_ || inTransaction_)
         return false;
     inTransaction_ = exec("BEGIN IMMEDIATE");
@@ -474,7 +518,10 @@ void SqliteStoreBackend::rollback()
 
 bool SqliteStoreBackend::beginChange(std::string *error)
 {
-    return inTransaction_ || exec("BEGIN IMMEDIATE", error);
+    if (inTransaction_)
+        return true;
+    reopenForWriting();
+    return exec("BEGIN IMMEDIATE", error);
 }
 
 bool SqliteStoreBackend::commitChange(std::string *error)
@@ -572,6 +619,16 @@ bool SqliteStoreBackend::keyExists(int root, const std::string &key)
     return select.step() == SQLITE_ROW;
 }
 
+std::optional<long long> SqliteStoreBackend::changeCount()
+{
+    if (!db_)
+        return std::nullopt;
+    Statement version(prepared("PRAGMA data_version"));
+    if (version.step() != SQLITE_ROW)
+        return std::nullopt;
+    return sqlite3_column_int64(version.handle(), 0);
+}
+
 std::vector<StoreBackend::Value> SqliteStoreBackend::list(int root, const std::string &key)
 {
     std::vector<Value> values;
@@ -579,7 +636,7 @@ std::vector<StoreBackend::Value> SqliteStoreBackend::list(int root, const std::s
         return values;
     const std::string folded = fold(key);
     const auto below = subkeyRange(folded);
-    readAgainWhileBusy([&] {
+    readUnlessLocked([&] {
         values.clear();
         Statement select(prepared("SELECT v.root, COALESCE(k.path, v.key), v.name, v.text FROM vals v "
                                   "LEFT JOIN keys k ON k.root = v.root AND k.folded = v.key "

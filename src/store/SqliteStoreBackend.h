@@ -18,6 +18,10 @@ struct sqlite3_stmt;
 class SqliteStoreBackend final : public StoreBackend {
 public:
     SqliteStoreBackend() = default;
+    // How long a call waits for a lock another connection holds before it
+    // gives up (the default suits a command; a window waits a moment only).
+    // Set before open().
+    void setPatience(int milliseconds) { patienceMs_ = milliseconds; }
     ~SqliteStoreBackend() override;
     SqliteStoreBackend(const SqliteStoreBackend &) = delete;
     SqliteStoreBackend &operator=(const SqliteStoreBackend &) = delete;
@@ -27,7 +31,9 @@ public:
     // part>" (never copied, never over a file of that name) and a fresh store is
     // started, and *notice says so. Returns false, with *error, when no store at
     // all could be opened, or when the damaged one cannot be set aside (who owns
-    // it, and that they or an administrator must move it).
+    // it, and that they or an administrator must move it). A store that could
+    // only be opened for reading (busy, or a full disk) is opened for writing
+    // again, when it can be, at a later change.
     bool open(const QString &path, QString *notice, QString *error);
     // Opens an existing store for reading only: nothing is created, changed or
     // set aside, and a store whose write-ahead log a running meter holds reads
@@ -36,7 +42,10 @@ public:
     bool openReadOnly(const QString &path, QString *error);
 
     std::optional<std::string> read(int root, const std::string &key, const std::string &name) override;
-    // A busy store is asked again a few times before the read counts as failed.
+    // A read that meets a lock the busy handler does not wait for is made
+    // again a few times before it counts as failed. After a read that failed,
+    // the reads of the next moment fail at once: a window never waits on a
+    // store held by someone else more than once a second.
     Lookup lookup(int root, const std::string &key, const std::string &name) override;
     bool hasTransactions() const override { return true; }
     bool begin() override;
@@ -47,11 +56,19 @@ public:
     bool removeValue(int root, const std::string &key, const std::string &name, std::string *error) override;
     bool removeKey(int root, const std::string &key, std::string *error) override;
     bool keyExists(int root, const std::string &key) override;
+    std::optional<long long> changeCount() override;
     std::vector<Value> list(int root, const std::string &key) override;
 
 private:
     enum class OpenResult { Ok, NotADatabase, Failed };
     OpenResult tryOpen(const QString &path, QString *error);
+    // Opens for writing a store that could only be read, at most once a
+    // second; the reading connection stays when it still cannot be.
+    void reopenForWriting();
+    // Runs a read (giving its outcome) unless the store failed one a moment
+    // ago, and notes when it fails.
+    template <typename Read>
+    int readUnlessLocked(Read read);
     // Opens the store for reading with each of these URI parameters in turn,
     // until one gives a readable store.
     bool openForReading(const QString &path, std::initializer_list<const char *> modes, QString *error);
@@ -73,4 +90,10 @@ private:
     sqlite3 *db_ = nullptr;
     std::unordered_map<const char *, sqlite3_stmt *> statements_;
     bool inTransaction_ = false;
+    int patienceMs_ = 5000;
+    // The store opened for reading only, and when it was last tried for writing.
+    QString readOnlyPath_;
+    qint64 lastReopenMs_ = 0;
+    // Until when reads fail at once, after one failed.
+    qint64 readsFailUntilMs_ = 0;
 };

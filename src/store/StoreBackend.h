@@ -70,6 +70,11 @@ public:
 
     virtual bool keyExists(int root, const std::string &key) = 0;
 
+    // A number that changes whenever another program changes the store, and
+    // not for this one's own changes; nothing when the backend cannot tell
+    // (every notice of a change is then taken as one).
+    virtual std::optional<long long> changeCount() { return std::nullopt; }
+
     // Every value in the key and below it (key empty: the whole root), sorted by
     // key path and name without regard to case.
     virtual std::vector<Value> list(int root, const std::string &key) = 0;

@@ -53,18 +53,14 @@ void TrayCommands::resetUser()
 {
     if (!confirmed(QStringLiteral("Reset user")))
         return;
-    Meter &meter = console_.meter();
-    console_.services().store.write(HKLM, schema::variables::user(meter.currentUserName()).path, duration::Zero);
-    meter.setCounters(meter.monthTotal(), meter.dayTotal(), duration::Zero);
+    console_.meter().clearCounters(Meter::UserCounter);
 }
 
 void TrayCommands::resetDay()
 {
     if (!confirmed(QStringLiteral("Reset day")))
         return;
-    console_.services().store.write(HKLM, schema::variables::Jour.path, duration::Zero);
-    Meter &meter = console_.meter();
-    meter.setCounters(meter.monthTotal(), duration::Zero, meter.userMonth());
+    console_.meter().clearCounters(Meter::DayCounter);
 }
 
 void TrayCommands::resetAll()
@@ -73,11 +69,7 @@ void TrayCommands::resetAll()
         return;
     SettingsStore &store = console_.services().store;
     Meter &meter = console_.meter();
-    const QString user = meter.currentUserName();
     store.remove(HKLM, schema::VariablesKey);
-    for (const QString &path :
-         {schema::variables::Total.path, schema::variables::Jour.path, schema::variables::user(user).path})
-        store.write(HKLM, path, duration::Zero);
-    meter.setCounters(duration::Zero, duration::Zero, duration::Zero);
+    meter.clearCounters(Meter::AllCounters);
     meter.decidePackageIndicator();
 }

@@ -2,6 +2,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -65,6 +66,8 @@ private slots:
     void quittingClosesWhatTheLastTickOpened();
     void counterAtItsLimitStaysThereAndIsToldOnce();
     void countersTheStoreCannotGiveAreNeverWrittenOver();
+    void storeToolChangesBesideTheMeterAreTakenUp();
+    void secondsABusyStoreRefusesAreSavedLater();
 };
 
 void TestMeteringTick::connection_data()
@@ -572,6 +575,71 @@ void TestMeteringTick::countersTheStoreCannotGiveAreNeverWrittenOver()
     QCOMPARE(late.get("Variables\\Total"), QStringLiteral("01:00:10"));
     QCOMPARE(late.get("Variables\\Jour"), QStringLiteral("00:10:10"));
     QCOMPARE(late.get("Variables\\alice"), QStringLiteral("00:30:10"));
+}
+
+void TestMeteringTick::storeToolChangesBesideTheMeterAreTakenUp()
+{
+    StartedMeter m;
+    m.set("Options\\Forfait", "02:00:00");
+    m.meter.readOptions();
+    m.linkUp();
+    m.ticks(30);
+    // The store tool, while the meter counts: a corrected month and a smaller
+    // package. The seconds counted since the last save go on top.
+    m.set("Variables\\Total", "05:00:00");
+    m.set("Options\\Forfait", "04:00:00");
+    QVERIFY(m.meter.takeStoredCounters());
+    m.meter.readOptions();
+    QCOMPARE(m.meter.monthTotal(), QStringLiteral("05:00:30"));
+    QCOMPARE(m.meter.userMonth(), QStringLiteral("00:30:30"));
+    QCOMPARE(m.view.counters.first(), QStringLiteral("05:00:30"));
+    QCOMPARE(m.meter.packageTime(), QStringLiteral("04:00:00"));
+    QVERIFY(m.view.indicatorShown);
+    m.ticks(10);
+    m.linkDown();
+    m.ticks(1);
+    QCOMPARE(m.get("Variables\\Total"), QStringLiteral("05:00:40"));
+    // Taken up again with nothing changed, nothing is added twice.
+    QVERIFY(m.meter.takeStoredCounters());
+    QCOMPARE(m.meter.monthTotal(), QStringLiteral("05:00:40"));
+
+    // A reset made with the store tool while connected starts from zero.
+    m.linkUp();
+    m.ticks(5);
+    m.set("Variables\\alice", "00:00:00");
+    QVERIFY(m.meter.takeStoredCounters());
+    QCOMPARE(m.meter.userMonth(), QStringLiteral("00:00:05"));
+}
+
+void TestMeteringTick::secondsABusyStoreRefusesAreSavedLater()
+{
+    const auto saved = [](StartedMeter &m) {
+        return QStringList{m.get("Variables\\Total"), m.get("Variables\\Jour"), m.get("Variables\\alice")};
+    };
+    // Another program holds the store through a long connection and the end of
+    // the run: nothing lands, the seconds wait in a file of the user's own.
+    StartedMeter m;
+    const QString unsaved = m.t.dir.filePath("private/unsaved-seconds");
+    m.gate.busy = true;
+    m.connection(90);
+    QCOMPARE(saved(m), (QStringList{"01:00:00", "00:10:00", "00:30:00"}));
+    m.core.shutdown();
+    QVERIFY(QFile::exists(unsaved));
+    QCOMPARE(QFileInfo(unsaved).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+    // The next start, with the store free: they land, and the file goes.
+    m.gate.busy = false;
+    m.run();
+    QCOMPARE(saved(m), (QStringList{"01:01:30", "00:11:30", "00:31:30"}));
+    QVERIFY(!QFile::exists(unsaved));
+
+    // Held for a while only: the save is made at the first tick it is free.
+    m.gate.busy = true;
+    m.connection(70);
+    QCOMPARE(m.get("Variables\\Total"), QStringLiteral("01:01:30"));
+    m.gate.busy = false;
+    m.ticks(1);
+    QCOMPARE(saved(m), (QStringList{"01:02:40", "00:12:40", "00:32:40"}));
+    QVERIFY(!QFile::exists(unsaved));
 }
 
 int main(int argc, char *argv[])

@@ -112,7 +112,7 @@ void TestPeriodLabels::runningPeriodCarriesTheMonthItIsArchivedUnder()
     const char *figures[] = {"01:00:00", "02:00:00"};
     for (int step = 0; step < 2; ++step) {
         l.set("Variables\\Total", figures[step]);
-        l.meter.reloadCounters();
+        l.meter.takeStoredCounters();
         const QString shown = l.viewer();
         QCOMPARE(l.chart(), shown);
         QCOMPARE(l.reportTool(), shown);

@@ -5,9 +5,12 @@
 #include "store/DataFolder.h"
 #include "support/StoreBackendRules.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTest>
+
+#include <sqlite3.h>
 
 #include <sys/stat.h>
 
@@ -36,6 +39,8 @@ private slots:
     void refusedWriteIsKeptReportedOnceAndStoredLater();
     void changesMadeTogetherLandTogether();
     void refusedDeletionsWaitAndLandInOrder();
+    void aStoreBusyAtTheStartIsWrittenOnceItIsFree();
+    void onlyChangesMadeElsewhereCount();
     void anUnreadableValueIsNotAMissingOne();
     void aKeyCopyReadsAsTheStoreDid();
     void corruptFileIsSetAsideAndAFreshStoreStarts();
@@ -302,6 +307,59 @@ void TestSettingsStore::refusedDeletionsWaitAndLandInOrder()
     QCOMPARE(t.store.value(HKLM, kVariables + "Total"), QStringLiteral("00:00:00"));
     QCOMPARE(t.store.value(HKLM, kVariables + "Bob"), QStringLiteral("00:01:00"));
     QVERIFY(!t.backend.keyExists(HKLM, "SOFTWARE\\Dialmeter\\Compte Rendu\\Seuils"));
+}
+
+void TestSettingsStore::aStoreBusyAtTheStartIsWrittenOnceItIsFree()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("registry.db");
+    QString notice, error;
+    {
+        SqliteStoreBackend maker;
+        QVERIFY(maker.open(file, &notice, &error));
+        QVERIFY(SettingsStore(maker).write(HKLM, kVariables + "Jour", "00:10:00"));
+    }
+    // Another program holds the whole file (a journal it chose, a lock it keeps).
+    sqlite3 *holder = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &holder), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(holder, "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE; DELETE FROM vals WHERE 0;", nullptr,
+                          nullptr, nullptr),
+             SQLITE_OK);
+
+    SqliteStoreBackend backend;
+    backend.setPatience(50);
+    QVERIFY2(backend.open(file, &notice, &error), qPrintable(error));
+    QVERIFY(notice.contains("lus"));
+    SettingsStore store(backend);
+    QCOMPARE(store.value(HKLM, kVariables + "Jour"), QStringLiteral("00:10:00"));
+    QVERIFY(!store.write(HKLM, kVariables + "Total", "00:01:53"));
+    QCOMPARE(store.value(HKLM, kVariables + "Total"), QStringLiteral("00:01:53"));
+
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    QTRY_VERIFY_WITH_TIMEOUT(store.flush(), 10000);
+    SqliteStoreBackend reader;
+    QVERIFY(reader.openReadOnly(file, &error));
+    QCOMPARE(SettingsStore(reader).value(HKLM, kVariables + "Total"), QStringLiteral("00:01:53"));
+}
+
+void TestSettingsStore::onlyChangesMadeElsewhereCount()
+{
+    TempStore t;
+    const auto before = t.store.changeCount();
+    QVERIFY(before);
+    // Its own writes, and a file touched, are no change made elsewhere.
+    t.store.write(HKLM, kVariables + "Total", "01:00:00");
+    QFile touched(t.file());
+    QVERIFY(touched.open(QIODevice::ReadWrite));
+    QVERIFY(touched.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+    QCOMPARE(t.store.changeCount(), before);
+
+    SqliteStoreBackend tool;
+    QString notice, error;
+    QVERIFY(tool.open(t.file(), &notice, &error));
+    QVERIFY(SettingsStore(tool).write(HKLM, kVariables + "Total", "05:00:00"));
+    QVERIFY(t.store.changeCount() != before);
 }
 
 void TestSettingsStore::anUnreadableValueIsNotAMissingOne()

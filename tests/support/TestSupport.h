@@ -307,7 +307,7 @@ struct BasicConsoleFixture {
     RefusingBackend gate{t.backend};
     SettingsStore meterStore{gate};
     Meter meter{{meterStore, identity, view, language, probe, journal, clock,
-                 [this](const QString &message) { told << message; }}};
+                 [this](const QString &message) { told << message; }, t.dir.filePath("private/unsaved-seconds")}};
     ConsoleCore core{{meterStore, view, language, windows, startupEntry, [this](const QString &message) { told << message; }},
                      meter};
     MeteringTick tick{meter};
