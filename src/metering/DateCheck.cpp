@@ -127,8 +127,9 @@ void DateCheck::startNewDay()
 bool DateCheck::archiveMonth(int year, int month)
 {
     SettingsStore &store = meter_.services().store;
-    // Seconds counted while the counters could not be read belong to this month.
-    meter_.saveUnreadCounters();
+    // Seconds counted and not yet saved (the counters could not be read, the
+    // store was busy) belong to this month: saved with the archive.
+    meter_.saveCounters();
     // Every slot's counter is read before anything is written: a counter the
     // store cannot give now is neither archived as missing nor cleared.
     struct Slot {

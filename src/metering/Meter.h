@@ -135,13 +135,6 @@ public:
     // busy with another program is not waited for: false, and the save is due
     // again (saveIfDue). Seconds it refuses wait in the unsaved file.
     bool saveCounters();
-    // Saves the seconds counted while the store could not give its counters,
-    // if there are any and it now can.
-    void saveUnreadCounters()
-    {
-        if (countersUnread_)
-            saveCounters();
-    }
     // Makes a save that did not land, and the store's other waiting changes,
     // if there are any.
     void saveIfDue();

@@ -640,6 +640,15 @@ void TestMeteringTick::secondsABusyStoreRefusesAreSavedLater()
     m.ticks(1);
     QCOMPARE(saved(m), (QStringList{"01:02:40", "00:12:40", "00:32:40"}));
     QVERIFY(!QFile::exists(unsaved));
+
+    // Free again only when the month ends: its archive holds them.
+    m.gate.busy = true;
+    m.connection(20);
+    m.gate.busy = false;
+    m.clock.set(QDateTime(QDate(2004, 4, 1), QTime(0, 0, 5)));
+    m.ticks(1);
+    QCOMPARE(m.get("Compte Rendu\\2004\\3\\Total"), QStringLiteral("01:03:00"));
+    QCOMPARE(m.get("Compte Rendu\\2004\\3\\alice"), QStringLiteral("00:33:00"));
 }
 
 int main(int argc, char *argv[])
