@@ -116,6 +116,10 @@ bool DateCheck::finishArchiveInProgress()
         store.write(HKLM, fields.at(0), fields.at(1));
         store.remove(HKLM, fields.at(2));
     }
+    // The working copies follow the counters cleared, keeping only the seconds
+    // not yet saved, which the archive that follows adds to the month.
+    if (!lines.isEmpty())
+        meter_.takeStoredCounters();
     return true;
 }
 

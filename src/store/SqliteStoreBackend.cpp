@@ -27,8 +27,8 @@ namespace {
 
 constexpr int kReadAttempts = 5;
 constexpr int kReadRetryPauseMs = 20;
-// How long reads fail at once after one failed, and how often a store opened
-// for reading only is tried for writing.
+// How long reads and writes fail at once after one failed on a lock, and how
+// often a store opened for reading only is tried for writing.
 constexpr qint64 kQuietMs = 1000;
 
 // Keys are rows of their own (so that an empty key exists), identified by their
@@ -489,12 +489,28 @@ void SqliteStoreBackend::reopenForWriting()
     statements_ = std::move(readingStatements);
 }
 
+bool SqliteStoreBackend::beginWriting(std::string *error)
+{
+    // A store another program held a moment ago is not waited for again at
+    // once: a window making many changes then waits once, not once for each.
+    if (nowMs() < writesFailUntilMs_) {
+        if (error)
+            *error = sqlite3_errstr(SQLITE_BUSY);
+        return false;
+    }
+    if (exec("BEGIN IMMEDIATE", error))
+        return true;
+    if ((sqlite3_extended_errcode(db_) & 0xff) == SQLITE_BUSY)
+        writesFailUntilMs_ = nowMs() + kQuietMs;
+    return false;
+}
+
 bool SqliteStoreBackend::begin()
 {
     reopenForWriting();
     if (!db_ || inTransaction_)
         return false;
-    inTransaction_ = exec("BEGIN IMMEDIATE");
+    inTransaction_ = beginWriting(nullptr);
     return inTransaction_;
 }
 
@@ -521,7 +537,7 @@ bool SqliteStoreBackend::beginChange(std::string *error)
     if (inTransaction_)
         return true;
     reopenForWriting();
-    return exec("BEGIN IMMEDIATE", error);
+    return beginWriting(error);
 }
 
 bool SqliteStoreBackend::commitChange(std::string *error)

@@ -74,6 +74,9 @@ private:
     bool openForReading(const QString &path, std::initializer_list<const char *> modes, QString *error);
     void close();
     bool exec(const char *sql, std::string *error = nullptr);
+    // Starts a transaction that writes, unless the store was found held by
+    // another program a moment ago.
+    bool beginWriting(std::string *error);
     // A change's own transaction, unless it is part of the caller's.
     bool beginChange(std::string *error = nullptr);
     bool commitChange(std::string *error = nullptr);
@@ -94,6 +97,7 @@ private:
     // The store opened for reading only, and when it was last tried for writing.
     QString readOnlyPath_;
     qint64 lastReopenMs_ = 0;
-    // Until when reads fail at once, after one failed.
+    // Until when reads, and writes, fail at once after one failed on a lock.
     qint64 readsFailUntilMs_ = 0;
+    qint64 writesFailUntilMs_ = 0;
 };
