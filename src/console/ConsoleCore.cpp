@@ -49,12 +49,15 @@ void ConsoleCore::load(qint64 screenRightTwips)
     // dialog is confirmed).
     const bool reachable = s_.view.fitsOnScreen(left, top);
     const qint64 shownLeft = reachable ? left : defaultLeft;
-    // Without a tray icon a console hidden at the last quit is shown: nothing
-    // else would lead to it.
-    if (!keepReachable && schema::readTruth(s_.store.value(HKLM, schema::options::Cache.path), false)) {
+    // Without a tray icon a console hidden at the last quit is shown, and
+    // stored as shown: nothing else would lead to it.
+    const bool storedHidden = schema::readTruth(s_.store.value(HKLM, schema::options::Cache.path), false);
+    if (storedHidden && !keepReachable) {
         hidden = true;
         hiding_.hideAtStart(shownLeft);
     } else {
+        if (storedHidden)
+            s_.store.write(HKLM, schema::options::Cache.path, schema::truthText(false));
         s_.view.placeLeft(shownLeft);
     }
     s_.view.placeTop(reachable ? top : defaultTop);

@@ -309,7 +309,7 @@ void TestConsoleHiding::withoutATrayTheConsoleStaysWithinReach()
     QVERIFY(!c.core.hidden);
     QCOMPARE(c.view.left, x.toLongLong());
     QVERIFY(c.view.alphas.isEmpty());
-    c.core.saveState();
+    // And says so at once: "Cacher" then puts it away.
     QCOMPARE(c.get("Options\\Caché"), QStringLiteral("False"));
 
     c.core.hiding().toggleHidden();

@@ -9,7 +9,9 @@
 # closed; the period outlook and the chart of the year open from the tray menu,
 # and a warning goes to the desktop's notification service, or to a balloon on
 # the tray icon when there is none; and without a tray a first start's Options
-# dialog closed from its title bar still shows the console. Every step waits for the window, property or value it needs, with a
+# dialog closed from its title bar still shows the console, and a console
+# stored hidden or off the screen is shown on it, and never put away wholly.
+# Every step waits for the window, property or value it needs, with a
 # generous deadline, so that a busy machine only makes it slower. Screenshots go
 # to the folder named by the third argument. Exits 77 (skipped) when the X tools
 # are missing.
@@ -97,7 +99,7 @@ has_icon() { [ -n "$(icon_of "$1")" ]; }
 place_of() { local x y; read -r x y _ <<<"$(geometry "$1")"; echo "$x $y"; }
 at_place() { [ "$(place_of "$1")" = "$2" ]; }
 # The window's opacity from 0 to 4294967295; a window without the property is opaque.
-opacity() { xprop -id "$1" _NET_WM_WINDOW_OPACITY 2>/dev/null | awk '/= /{print $NF; found=1} END{if (!found) print 4294967295}'; }
+opacity() { xprop -id "$1" _NET_WM_WINDOW_OPACITY 2>/dev/null | awk '/= /{print $NF; found=1} END{if (!found) print "4294967295"}'; }
 opaque() { [ "$(opacity "$1")" = 4294967295 ]; }
 running() { kill -0 "$1" 2>/dev/null; }
 ended() { ! running "$1"; }
@@ -360,6 +362,47 @@ close_by_window_manager "$(titled "$meter_pid" 'Options de Dialmeter')"
 check "closing it shows the console" wait_for "$patience" has_window "$meter_pid" 250 101
 import -window root "$shots/notray-first-closed.png"
 check "the first start is still to be confirmed" is_stored 'SOFTWARE\Dialmeter\Options\FirstBoot' 1
+kill -TERM "$meter_pid"
+check "SIGTERM ends the meter" stops_cleanly "$meter_pid"
+
+# A console stored hidden by fading, and wholly off the screen, comes back
+# shown and on screen; "Cacher" from its own menu leaves a strip of it on the
+# screen, and "Montrer" slides it back.
+# Its face on the screen (the default place lets its right edge overhang).
+on_screen() { local x; read -r x _ <<<"$(geometry "$1")"; [ "$x" -ge 0 ] && [ $((x + 200)) -le 1024 ]; }
+strip_on_screen() { local x; read -r x _ <<<"$(geometry "$1")"; [ $((x + 200)) -gt 1024 ] && [ "$x" -lt 1024 ]; }
+console_menu() { # keys...
+  local before
+  before=$(windows_of "$meter_pid")
+  xdotool mousemove --window "$console" 125 50 click 3
+  wait_for "$patience" more_windows "$meter_pid" "$before" || return 1
+  xdotool key "$@"
+}
+home notray-hidden
+"$store" set 'SOFTWARE\Dialmeter\Options\Caché' True
+"$store" set 'SOFTWARE\Dialmeter\Options\OldHideWay' False
+"$store" set 'SOFTWARE\Dialmeter\Options\X' 40000
+"$store" set 'SOFTWARE\Dialmeter\Options\Y' 400
+"$meter" >"$work/notray-hidden.log" 2>&1 &
+meter_pid=$!
+pids+=($meter_pid)
+check "without a tray a console stored hidden is shown" wait_for "$patience" has_window "$meter_pid" 250 101
+console=$(window_of "$meter_pid" 250 101)
+if [ -n "$console" ]; then
+  check "opaque" opaque "$console"
+  check "and brought back onto the screen" wait_for "$patience" on_screen "$console"
+  check "the store says it is shown" wait_for "$patience" is_stored 'SOFTWARE\Dialmeter\Options\Caché' False
+  import -window root "$shots/notray-shown.png"
+  console_menu Up Up Return
+  check "Cacher from the console's menu puts it away" \
+    wait_for "$patience" is_stored 'SOFTWARE\Dialmeter\Options\Caché' True
+  check "leaving a strip on the screen" wait_for "$patience" strip_on_screen "$console"
+  check "still opaque" opaque "$console"
+  import -window root "$shots/notray-put-away.png"
+  console_menu Up Up Return
+  check "Montrer brings it back" wait_for "$patience" on_screen "$console"
+  check "the store says it is shown again" wait_for "$patience" is_stored 'SOFTWARE\Dialmeter\Options\Caché' False
+fi
 kill -TERM "$meter_pid"
 check "SIGTERM ends the meter" stops_cleanly "$meter_pid"
 
