@@ -241,7 +241,6 @@ void MeterApplication::watchStore(const QString &folder)
         if (count && count == lastChangeCount_)
             return;
         lastChangeCount_ = count;
-        meter_->takeStoredCounters();
-        meter_->readOptions();
+        meter_->takeChangesMadeElsewhere();
     });
 }

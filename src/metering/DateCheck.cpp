@@ -58,9 +58,9 @@ void DateCheck::checkDate()
     // A first start or an unreadable date: today's date is written, nothing is
     // reset. Otherwise the whole rollover is one step: a kill part-way leaves
     // the store as it was, and the next check does it again from the start.
-    // A store too busy to start a transaction: the whole check waits for the
-    // next tick rather than being made one change at a time.
-    const bool started = store.atomically(
+    // A store another program holds keeps the whole check in memory, read as
+    // made, until it lands together: the calendar goes on meanwhile.
+    store.atomically(
         [&] {
             if (stored) {
                 const int day = resetrule::day(store);
@@ -76,10 +76,9 @@ void DateCheck::checkDate()
                 startNewDay();
             schema::ensureValue(store, {schema::userSlot(0), schema::TotalSlotName});
             store.write(HKLM, schema::report::Date.path, datetext::storedDate(today));
-        },
-        SettingsStore::IfBusy::Later);
+        });
     // A month that could not be archived whole is tried again at the next tick.
-    if (!started || !done)
+    if (!done)
         lastSeen_ = QDate();
 }
 

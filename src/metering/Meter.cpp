@@ -81,6 +81,17 @@ void Meter::readOptions()
     emit optionsRead();
 }
 
+void Meter::takeChangesMadeElsewhere()
+{
+    const QString package = packageTime_;
+    const QString month = seenMonth_;
+    const bool countersTaken = takeStoredCounters();
+    readOptions();
+    // readOptions decides again for a package changed.
+    if (countersTaken && seenMonth_ != month && packageTime_ == package)
+        decidePackageIndicator();
+}
+
 bool Meter::percentBarShown() const
 {
     return percentBarOption_ == schema::FlagOn;
@@ -229,9 +240,12 @@ bool Meter::takeStoredCounters()
         // when the counters are first read.
         if (!valid && countersUnread_)
             s_.store.write(HKLM, place.path, text);
+        // What was saved lies in the text read, but for what waits to be saved.
+        const qint64 notLanded = secondsBeyond(*place.seen, *place.saved);
         *place.working = longer(text, secondsBeyond(*place.working, *place.seen));
-        if (countersUnread_)
-            *place.saved = text;
+        *place.saved = countersUnread_ || !notLanded
+            ? text
+            : duration::fromSeconds(qMax<qint64>(0, duration::toSeconds(text).value_or(0) - notLanded));
         *place.seen = text;
     }
     countersUnread_ = false;

@@ -53,6 +53,10 @@ public:
     // the bar, the pop-up, the alert): at load, after the Options dialog, and
     // whenever the store changes, so that no tick has to read the store.
     void readOptions();
+    // The store changed under the meter (another program, the store tool): the
+    // counters and options it now holds are taken, and the indicator decided
+    // again for a month or a package changed.
+    void takeChangesMadeElsewhere();
 
     // The three counters, as flags.
     enum Counter { MonthCounter = 1, DayCounter = 2, UserCounter = 4, AllCounters = 7 };

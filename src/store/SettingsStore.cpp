@@ -162,20 +162,23 @@ bool SettingsStore::atomically(const std::function<void()> &work, IfBusy ifBusy)
         work();
         return true;
     }
-    if (!backend_.begin()) {
-        if (ifBusy == IfBusy::Later)
-            return false;
-        work();
-        return true;
-    }
+    const bool begun = backend_.begin();
+    if (!begun && ifBusy == IfBusy::Later)
+        return false;
     transaction_.emplace();
     refusal_.reset();
-    // What waits lands first, in the same transaction: the order is kept.
-    for (const Change &pending : std::as_const(pending_)) {
-        QString error;
-        if (!apply(pending, &error)) {
-            refusal_ = error;
-            break;
+    if (!begun) {
+        // Held by another program: the changes wait as refused ones do, without
+        // a word, and land at the next change the store takes.
+        refusal_ = QString();
+    } else {
+        // What waits lands first, in the same transaction: the order is kept.
+        for (const Change &pending : std::as_const(pending_)) {
+            QString error;
+            if (!apply(pending, &error)) {
+                refusal_ = error;
+                break;
+            }
         }
     }
     work();
@@ -186,6 +189,8 @@ bool SettingsStore::atomically(const std::function<void()> &work, IfBusy ifBusy)
         failureReported_ = false;
         return true;
     }
+    if (!begun)
+        return true;
     backend_.rollback();
     for (const Change &change : changes)
         keep(change);

@@ -69,11 +69,11 @@ public:
     // not at all (a kill part-way leaves the store as it was before). When the
     // store refuses any of them, all of them are kept in memory, to land
     // together later with the others kept. When a store with transactions cannot
-    // start one (busy past its retries), `ifBusy` says whether the changes are
-    // made one by one all the same, or not at all (false is returned, and the
-    // caller tries again later).
-    enum class IfBusy { OneByOne, Later };
-    bool atomically(const std::function<void()> &work, IfBusy ifBusy = IfBusy::OneByOne);
+    // start one (another program holds it past the patience), `ifBusy` says
+    // whether the changes are kept in memory all the same, or not made at all
+    // (false is returned, and the caller tries again later).
+    enum class IfBusy { Kept, Later };
+    bool atomically(const std::function<void()> &work, IfBusy ifBusy = IfBusy::Kept);
     // Whether atomically() is all or nothing; without it changes land one by
     // one, and callers order them so that a repeat is harmless.
     bool hasTransactions() const;

@@ -27,10 +27,6 @@ namespace {
 
 constexpr int kReadAttempts = 5;
 constexpr int kReadRetryPauseMs = 20;
-// How long reads and writes fail at once after one failed on a lock, and how
-// often a store opened for reading only is tried for writing.
-constexpr qint64 kQuietMs = 1000;
-
 // Keys are rows of their own (so that an empty key exists), identified by their
 // folded path; values belong to a key by that folded path. The displayed
 // spellings are those of the first write.
@@ -465,13 +461,13 @@ int SqliteStoreBackend::readUnlessLocked(Read read)
         return SQLITE_BUSY;
     const int rc = readAgainWhileBusy(read);
     if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
-        readsFailUntilMs_ = nowMs() + kQuietMs;
+        readsFailUntilMs_ = nowMs() + quietMs_;
     return rc;
 }
 
 void SqliteStoreBackend::reopenForWriting()
 {
-    if (readOnlyPath_.isEmpty() || inTransaction_ || nowMs() - lastReopenMs_ < kQuietMs)
+    if (readOnlyPath_.isEmpty() || inTransaction_ || nowMs() - lastReopenMs_ < quietMs_)
         return;
     lastReopenMs_ = nowMs();
     sqlite3 *reading = std::exchange(db_, nullptr);
@@ -501,7 +497,7 @@ bool SqliteStoreBackend::beginWriting(std::string *error)
     if (exec("BEGIN IMMEDIATE", error))
         return true;
     if ((sqlite3_extended_errcode(db_) & 0xff) == SQLITE_BUSY)
-        writesFailUntilMs_ = nowMs() + kQuietMs;
+        writesFailUntilMs_ = nowMs() + quietMs_;
     return false;
 }
 

@@ -22,6 +22,9 @@ public:
     // gives up (the default suits a command; a window waits a moment only).
     // Set before open().
     void setPatience(int milliseconds) { patienceMs_ = milliseconds; }
+    // How long a store found held is not waited for again, and how often one
+    // opened for reading only is tried for writing.
+    void setQuietPeriod(int milliseconds) { quietMs_ = milliseconds; }
     ~SqliteStoreBackend() override;
     SqliteStoreBackend(const SqliteStoreBackend &) = delete;
     SqliteStoreBackend &operator=(const SqliteStoreBackend &) = delete;
@@ -100,4 +103,5 @@ private:
     // Until when reads, and writes, fail at once after one failed on a lock.
     qint64 readsFailUntilMs_ = 0;
     qint64 writesFailUntilMs_ = 0;
+    qint64 quietMs_ = 1000;
 };

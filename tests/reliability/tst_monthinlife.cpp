@@ -3,7 +3,9 @@
 // clock and the link do (links up and down, seconds passing, the clock moved
 // forwards and back, a suspend with the link up, "OK" in the Options dialog, the
 // tray's resets, kills and restarts, other users in other locales and in
-// another case, the store tool planting a date) run against the real core on
+// another case, a store that refuses changes for a while (a full disk, another
+// program holding it, at a start too), the store tool changing a counter, the
+// package or the date beside the running meter) run against the real core on
 // a real store, and checked after every event against a small model that knows
 // the rules of the accounting: what every counter, working copy and archived
 // month holds, and the month's rows as the year's figures list them.
@@ -13,6 +15,7 @@
 #include "support/TestSupport.h"
 
 #include "metering/DateText.h"
+#include "metering/DurationText.h"
 #include "options/OptionsLogic.h"
 #include "records/YearFigures.h"
 #include "tray/TrayCommands.h"
@@ -21,6 +24,8 @@
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <functional>
@@ -33,7 +38,7 @@ namespace {
 
 constexpr int HKLM = SettingsStore::LocalMachine;
 const QString kProduct = QStringLiteral("SOFTWARE\\Dialmeter\\");
-constexpr qint64 kPackage = 6 * 60; // seconds: a package of a tenth of an hour
+constexpr qint64 kPackage = 6 * 60; // seconds: a package of a tenth of an hour at the start
 // The store tells names apart without regard to case; so does the model.
 const QString kTotal = QStringLiteral("total");
 const QString kDay = QStringLiteral("jour");
@@ -59,12 +64,17 @@ public:
 // The real store, in a process that can be killed after a number of changes:
 // from then on nothing reaches the file, and a transaction under way is lost.
 // Without transactions it lands every change at once, in order, as a store
-// such as the Windows registry does.
+// such as the Windows registry does. On a full disk it refuses every change.
 class MortalStore final : public StoreBackend {
 public:
-    explicit MortalStore(bool transactions)
-        : transactions_(transactions)
+    MortalStore(bool transactions, const bool &diskFull)
+        : diskFull_(diskFull)
+        , transactions_(transactions)
     {
+        // A store another program holds is not waited for, and tried again at
+        // the next change: the run depends on no wall clock.
+        store.setPatience(0);
+        store.setQuietPeriod(0);
     }
     bool open(const QString &file)
     {
@@ -82,15 +92,15 @@ public:
     bool write(int root, const std::string &key, const std::string &name, const std::string &text,
                std::string *error) override
     {
-        return !survives() || store.write(root, key, name, text, error);
+        return !survives() || (accepts(error) && store.write(root, key, name, text, error));
     }
     bool removeValue(int root, const std::string &key, const std::string &name, std::string *error) override
     {
-        return !survives() || store.removeValue(root, key, name, error);
+        return !survives() || (accepts(error) && store.removeValue(root, key, name, error));
     }
     bool removeKey(int root, const std::string &key, std::string *error) override
     {
-        return !survives() || store.removeKey(root, key, error);
+        return !survives() || (accepts(error) && store.removeKey(root, key, error));
     }
     bool keyExists(int root, const std::string &key) override { return store.keyExists(root, key); }
     std::vector<Value> list(int root, const std::string &key) override { return store.list(root, key); }
@@ -108,7 +118,14 @@ public:
     bool dead = false;
 
 private:
+    const bool &diskFull_;
     bool transactions_;
+    bool accepts(std::string *error)
+    {
+        if (diskFull_ && error)
+            *error = sqlite3_errstr(SQLITE_FULL);
+        return !diskFull_;
+    }
     bool survives()
     {
         if (!dead && changesBeforeDeath == 0) {
@@ -121,15 +138,39 @@ private:
     }
 };
 
+// Another program writing to the store for as long as it lives.
+class StoreHolder {
+public:
+    explicit StoreHolder(const QString &file)
+    {
+        sqlite3_open(QFile::encodeName(file).constData(), &db_);
+        held = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~StoreHolder()
+    {
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+    StoreHolder(const StoreHolder &) = delete;
+    StoreHolder &operator=(const StoreHolder &) = delete;
+    bool held = false;
+
+private:
+    sqlite3 *db_ = nullptr;
+};
+
 // One run of the meter on the shared data folder, clock and link.
 struct Process {
-    Process(const QString &folder, FakeClock &clock, ScriptedLinkProbe &link, const QString &user, bool transactions)
-        : backend(transactions)
+    Process(const QString &folder, FakeClock &clock, ScriptedLinkProbe &link, const QString &user, bool transactions,
+            const bool &diskFull)
+        : backend(transactions, diskFull)
         , journal(folder, clock)
         , language({folder})
         , probe(link)
         , meter({store, identity, view, language, probe, journal, clock,
-                 [this](const QString &message) { told << message; }})
+                 [this](const QString &message) { told << message; },
+                 // A file of each user's own (the model's users share no home).
+                 folder + QStringLiteral("/unsaved-") + user.toCaseFolded()})
         , core({store, view, language, windows, startupEntry, [this](const QString &message) { told << message; }},
                meter)
     {
@@ -173,6 +214,10 @@ struct Model {
     std::set<QString> partialMonths;
     // Whether the users' counters of the period in progress add up to its total.
     bool usersAddUp = true;
+    qint64 package = kPackage; // none: 0
+    // The package alert: without it the ticks check no package, and only a
+    // start, a new period or a package changed decide the indicator.
+    bool alarm = true;
     QDate checkedDate; // Compte Rendu\Date
     QDate lastSeen;    // the date the running meter last looked at
     int resetDay = 1;
@@ -183,9 +228,16 @@ struct Model {
     QStringList users; // slots 1..
     // Whether this run of the meter met a stored date far ahead (it says so once).
     bool dateAheadMet = false;
+    // While the store refuses, what is saved waits, and the counters are saved
+    // again, as they are then, at the first tick the store takes them. At a
+    // quit they wait in a file of the user's own for the next start.
+    bool refusing = false;
+    bool saveDue = false;
+    bool unsavedWaiting = false;
 
     void save()
     {
+        saveDue = saveDue || refusing;
         stored[kTotal] = month;
         stored[kDay] = day;
         stored[currentUser] = user;
@@ -208,6 +260,7 @@ struct Model {
         }
         if (!usersAddUp)
             partialMonths.insert(period);
+        saveDue = saveDue || refusing;
         clearAll();
     }
     void clearAll()
@@ -276,7 +329,14 @@ struct Model {
         dateAheadMet = false;
         reload();
         dateCheck(today);
-        indicator = month > kPackage;
+        indicator = exceeded();
+        if (std::exchange(unsavedWaiting, false))
+            save();
+    }
+    void quit()
+    {
+        save();
+        unsavedWaiting = refusing;
     }
     void tick(const QDate &today, bool connected)
     {
@@ -296,7 +356,7 @@ struct Model {
             ++month;
             ++day;
             ++user;
-            if (month >= kPackage)
+            if (alarm && package > 0 && month >= package)
                 indicator = true;
             if (++ticksSinceSave >= MeteringTick::SaveEverySeconds) {
                 ticksSinceSave = 0;
@@ -304,6 +364,35 @@ struct Model {
             }
         }
         wasConnected = connected;
+        if (saveDue && !refusing) {
+            saveDue = false;
+            save();
+        }
+    }
+    bool exceeded() const { return package > 0 && month > package; }
+    // The store tool sets a counter beside the running meter, which takes it
+    // with the seconds it counted since its last save on top.
+    void counterSetElsewhere(const QString &name, qint64 seconds)
+    {
+        const qint64 before = stored.count(name) ? stored[name] : 0;
+        stored[name] = seconds;
+        if (seconds == before)
+            return;
+        for (auto [counter, working] : {std::pair{kTotal, &month}, {kDay, &day}, {currentUser, &user}}) {
+            if (name == counter)
+                *working = seconds + std::max<qint64>(0, *working - before);
+        }
+        if (name != kDay)
+            usersAddUp = false;
+        if (name == kTotal)
+            indicator = exceeded();
+    }
+    void packageSetElsewhere(qint64 seconds)
+    {
+        if (seconds == package)
+            return;
+        package = seconds;
+        indicator = exceeded();
     }
     void optionsOk(const QDate &clockDate, int chosenDay)
     {
@@ -320,6 +409,8 @@ struct Model {
                 nextReset = nextOccurrenceAfter(today, chosenDay);
         }
         resetDay = chosenDay;
+        // "OK" keeps the alert only with a package.
+        alarm = alarm && package > 0;
     }
 };
 
@@ -355,7 +446,7 @@ private:
         user_ = user;
         if (!spellings_.contains(user))
             spellings_ << user;
-        meter_ = std::make_unique<Process>(dir_.path(), clock_, link_, user, transactions_);
+        meter_ = std::make_unique<Process>(dir_.path(), clock_, link_, user, transactions_, diskFull_);
         // A package, its alert and the bar, as a careful user sets them at the
         // first start; later starts find them in the store.
         if (first) {
@@ -399,7 +490,7 @@ private:
 
     void step()
     {
-        const int kind = between(0, 103);
+        const int kind = between(0, 115);
         if (kind < 14) {
             const bool up = link_.state != LinkProbe::State::Connected;
             link_.state = up ? LinkProbe::State::Connected : LinkProbe::State::NotConnected;
@@ -462,13 +553,92 @@ private:
             log_ << QStringLiteral("%1 restart as %2 in %3").arg(clean ? "clean" : "kill and", user, locale);
             if (clean) {
                 meter_->core.shutdown();
-                model_.save();
+                model_.quit();
             }
             QLocale::setDefault(QLocale(locale));
             start(user);
-        } else {
+        } else if (kind < 104) {
             plantDate();
+        } else if (kind < 110) {
+            storeRefusesForAWhile();
+        } else {
+            storeToolBesideTheMeter();
         }
+    }
+
+    // The store refuses every change for a while, on a full disk or held by
+    // another program, and the meter may be quit or killed and started again
+    // meanwhile; then it takes changes again, and what waited lands.
+    void storeRefusesForAWhile()
+    {
+        const bool held = between(0, 1) == 0;
+        const int restart = between(0, 2); // none, "Quitter", killed
+        log_ << QStringLiteral("store %1%2")
+                    .arg(held ? "held by another program" : "on a full disk",
+                         QStringList{"", ", the meter quit and started", ", the meter killed and started"}.at(restart));
+        std::optional<StoreHolder> holder;
+        if (held)
+            holder.emplace(dir_.filePath(QStringLiteral("registry.db")));
+        else
+            diskFull_ = true;
+        model_.refusing = true;
+        if (restart == 1) {
+            meter_->core.shutdown();
+            model_.quit();
+        }
+        if (restart > 0)
+            start(user_);
+        for (int i = between(1, 4); i > 0; --i) {
+            const int what = between(0, 5);
+            if (what == 0) {
+                moveClock(86400 * between(1, 40), "clock forward");
+                ticks(between(1, 3));
+            } else if (what == 1) {
+                const bool up = link_.state != LinkProbe::State::Connected;
+                link_.state = up ? LinkProbe::State::Connected : LinkProbe::State::NotConnected;
+                log_ << (up ? "link up" : "link down");
+                ticks(1);
+            } else {
+                const int count = between(1, 150);
+                log_ << QStringLiteral("%1 ticks").arg(count);
+                ticks(count);
+            }
+        }
+        if (holder && !holder->held)
+            toolError_ = QStringLiteral("another program could not hold the store");
+        holder.reset();
+        diskFull_ = false;
+        model_.refusing = false;
+        const int count = between(1, 3);
+        log_ << QStringLiteral("store free again, %1 ticks").arg(count);
+        ticks(count);
+    }
+
+    // The store tool sets a counter or the package beside the running meter,
+    // which takes what the store now holds.
+    void storeToolBesideTheMeter()
+    {
+        static const char *const counters[] = {"Total", "Jour", "alice", "bob"};
+        static const std::pair<const char *, const char *> packages[] = {
+            {"0.05", "00:03:00"}, {"0.1", "00:06:00"}, {"0.2", "00:12:00"}, {"0", "00:00:00"}};
+        const int which = between(0, 4);
+        const qint64 seconds = between(0, 3) == 0 ? 0 : between(1, 20 * 60);
+        const QString text = duration::fromSeconds(seconds);
+        if (which < 4) {
+            const QString name = QLatin1String(counters[which]);
+            log_ << QStringLiteral("store tool sets Variables\\%1 to %2").arg(name, text);
+            withStoreTool([&](SettingsStore &store) { store.write(HKLM, kProduct + "Variables\\" + name, text); });
+            model_.counterSetElsewhere(folded(name), seconds);
+        } else {
+            const auto &[hours, package] = packages[between(0, 3)];
+            log_ << QStringLiteral("store tool sets the package to %1").arg(package);
+            withStoreTool([&](SettingsStore &store) {
+                store.write(HKLM, kProduct + "Options\\Forf", hours);
+                store.write(HKLM, kProduct + "Options\\Forfait", package);
+            });
+            model_.packageSetElsewhere(secondsOf(package));
+        }
+        meter_->meter.takeChangesMadeElsewhere();
     }
 
     // The store tool writes a date of the last check ahead of the clock: a
@@ -633,6 +803,7 @@ private:
     QStringList spellings_; // every user name the meter has run under
     std::pair<std::map<QString, qint64>, QStringList> figuresChecked_;
     QString toolError_;
+    bool diskFull_ = false;
 };
 
 } // namespace

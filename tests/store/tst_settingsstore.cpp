@@ -40,6 +40,7 @@ private slots:
     void changesMadeTogetherLandTogether();
     void refusedDeletionsWaitAndLandInOrder();
     void aStoreBusyAtTheStartIsWrittenOnceItIsFree();
+    void aStepMadeWhileAnotherProgramHoldsTheStoreWaitsWhole();
     void onlyChangesMadeElsewhereCount();
     void anUnreadableValueIsNotAMissingOne();
     void aKeyCopyReadsAsTheStoreDid();
@@ -307,6 +308,41 @@ void TestSettingsStore::refusedDeletionsWaitAndLandInOrder()
     QCOMPARE(t.store.value(HKLM, kVariables + "Total"), QStringLiteral("00:00:00"));
     QCOMPARE(t.store.value(HKLM, kVariables + "Bob"), QStringLiteral("00:01:00"));
     QVERIFY(!t.backend.keyExists(HKLM, "SOFTWARE\\Dialmeter\\Compte Rendu\\Seuils"));
+}
+
+void TestSettingsStore::aStepMadeWhileAnotherProgramHoldsTheStoreWaitsWhole()
+{
+    TempStore t;
+    t.store.write(HKLM, kVariables + "Total", "05:00:00");
+    SqliteStoreBackend backend;
+    backend.setPatience(0);
+    backend.setQuietPeriod(0);
+    QString notice, error;
+    QVERIFY(backend.open(t.file(), &notice, &error));
+    SettingsStore store(backend);
+
+    sqlite3 *holder = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(t.file()).constData(), &holder), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    // A rollover: made (read as made) though nothing can start, and not one
+    // change of it lands before the others.
+    QVERIFY(store.atomically([&] {
+        store.write(HKLM, kVariables + "Archive", "05:00:00");
+        store.remove(HKLM, kVariables + "Total");
+    }));
+    QCOMPARE(store.value(HKLM, kVariables + "Archive"), QStringLiteral("05:00:00"));
+    QCOMPARE(store.read(HKLM, kVariables + "Total").status, SettingsStore::Reading::Missing);
+    QVERIFY(!store.atomically([&] { store.write(HKLM, kVariables + "Jour", "00:01:00"); },
+                              SettingsStore::IfBusy::Later));
+    QCOMPARE(store.read(HKLM, kVariables + "Jour").status, SettingsStore::Reading::Missing);
+    QVERIFY(!store.flush());
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    QCOMPARE(t.store.value(HKLM, kVariables + "Total"), QStringLiteral("05:00:00"));
+
+    QVERIFY(store.flush());
+    QCOMPARE(t.store.value(HKLM, kVariables + "Archive"), QStringLiteral("05:00:00"));
+    QCOMPARE(t.store.read(HKLM, kVariables + "Total").status, SettingsStore::Reading::Missing);
 }
 
 void TestSettingsStore::aStoreBusyAtTheStartIsWrittenOnceItIsFree()
