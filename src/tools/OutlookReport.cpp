@@ -2,6 +2,7 @@
 #include "OutlookReport.h"
 
 #include "metering/DurationText.h"
+#include "outlook/OutlookSentences.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -89,7 +90,7 @@ QString state(const PeriodOutlook &o, const QList<int> &thresholds)
         return QStringLiteral("nopackage");
     if (o.usedUp())
         return QStringLiteral("critical");
-    if (!thresholds.isEmpty() && o.sharePercent >= *std::max_element(thresholds.begin(), thresholds.end()))
+    if (!thresholds.isEmpty() && o.sharePercent >= *std::min_element(thresholds.begin(), thresholds.end()))
         return QStringLiteral("warning");
     return QStringLiteral("normal");
 }
@@ -125,12 +126,13 @@ QByteArray json(const PeriodOutlook &o, const QList<int> &thresholds)
     return QJsonDocument(object).toJson(QJsonDocument::Indented);
 }
 
-QByteArray waybar(const PeriodOutlook &o, const QList<int> &thresholds)
+QByteArray waybar(const PeriodOutlook &o, const QList<int> &thresholds,
+                  const std::function<QString(const QString &)> &sentence)
 {
     // Hours and minutes: a bar has room for little.
     const QString month = durationText(o.used).chopped(3);
     const QJsonObject object{{"text", month},
-                             {"tooltip", lines(o).join(QLatin1Char('\n'))},
+                             {"tooltip", OutlookSentences::of(o, sentence).lines().join(QLatin1Char('\n'))},
                              {"percentage", o.hasPackage() ? o.sharePercent : 0},
                              {"class", state(o, thresholds)}};
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';

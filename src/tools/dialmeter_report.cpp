@@ -5,6 +5,8 @@
 
 #include "OutlookReport.h"
 #include "ReportFigures.h"
+#include "language/Catalogue.h"
+#include "language/Language.h"
 #include "outlook/Thresholds.h"
 #include "records/JournalConnections.h"
 #include "records/JournalItems.h"
@@ -20,6 +22,8 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -120,6 +124,20 @@ int connections(const Request &request)
     return 0;
 }
 
+// The outlook window's sentences in the language the meter speaks (the
+// status bar's tool tip is read by people; the other outputs stay for scripts).
+std::function<QString(const QString &)> outlookSentence(const SettingsStore &store)
+{
+    const QString folder = datafolder::resolve();
+    auto language = std::make_shared<Language>(Language::programFolders(folder), folder);
+    language->selectStored(store);
+    return [language](const QString &name) {
+        const catalogue::Window &window = catalogue::periodOutlook();
+        const catalogue::Control *holder = window.control(name);
+        return language->text(window.name, name + QStringLiteral("_Caption"), holder ? holder->text : QString());
+    };
+}
+
 int outlook(const SettingsStore &store, const Request &request)
 {
     constexpr int HKLM = SettingsStore::LocalMachine;
@@ -131,7 +149,7 @@ int outlook(const SettingsStore &store, const Request &request)
     if (request.format == QLatin1String("json"))
         print(outlookreport::json(figures, thresholds));
     else if (request.format == QLatin1String("waybar"))
-        print(outlookreport::waybar(figures, thresholds));
+        print(outlookreport::waybar(figures, thresholds, outlookSentence(store)));
     else
         print(outlookreport::text(figures).toUtf8());
     return 0;

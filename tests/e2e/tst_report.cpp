@@ -284,7 +284,7 @@ void TestReport::namesComeOutInert()
 }
 
 // 09:30:00 used of a 10-hour package, 15.5 days into March: 95 %, past the
-// highest of the default thresholds (80, 90).
+// default thresholds (80, 90).
 void TestReport::outlook()
 {
     const auto waybar = report({"outlook", "--format", "waybar"});
@@ -294,8 +294,12 @@ void TestReport::outlook()
     QCOMPARE(bar.value("text").toString(), QStringLiteral("09:30"));
     QCOMPARE(bar.value("percentage").toInteger(), 95);
     QCOMPARE(bar.value("class").toString(), QStringLiteral("warning"));
-    QVERIFY(bar.value("tooltip").toString().contains("Used 09:30:00 of 10:00:00 (95 %)\n"
-                                                     "Left 00:30:00, 00:01:52 a day for 16 days"));
+    // The tool tip is read by people: the outlook window's sentences, in the
+    // meter's language (French when none was chosen).
+    QVERIFY2(bar.value("tooltip").toString().contains(
+                 QStringLiteral("Utilisé : 09:30:00 sur 10:00:00 (95 %).\n"
+                                "Reste : 00:30:00, soit 00:01:52 par jour jusqu'à la fin de la période.")),
+             qPrintable(bar.value("tooltip").toString()));
 
     const auto json = report({"outlook", "--format", "json"});
     QCOMPARE(json.exitCode, 0);
@@ -320,16 +324,25 @@ void TestReport::outlook()
     QString notice, error;
     QVERIFY(backend.open(home_->filePath("registry.db"), &notice, &error));
     SettingsStore store(backend);
+    QJsonObject object;
     const auto classWith = [&](const QString &package, const QString &thresholds) {
         store.write(SettingsStore::LocalMachine, kProduct + "Options\\Forfait", package);
         store.write(SettingsStore::LocalMachine, kProduct + "Options\\Seuils", thresholds);
-        const QJsonObject object =
-            QJsonDocument::fromJson(report({"outlook", "--format=waybar"}).out.toUtf8()).object();
+        object = QJsonDocument::fromJson(report({"outlook", "--format=waybar"}).out.toUtf8()).object();
         return object.value("class").toString() + ' ' + QString::number(object.value("percentage").toInteger());
     };
     QCOMPARE(classWith("10:00:00", "96"), QStringLiteral("normal 95"));
+    // A warning from the first threshold the meter warns at.
+    QCOMPARE(classWith("10:00:00", "50,99"), QStringLiteral("warning 95"));
     QCOMPARE(classWith("09:30:00", "96"), QStringLiteral("critical 100"));
+    // Over the package, the tool tip says by how much, in the chosen language.
+    store.write(SettingsStore::LocalMachine, kProduct + "Options\\Langage", "English");
+    QCOMPARE(classWith("09:00:00", "80,90"), QStringLiteral("critical 105"));
+    QVERIFY2(object.value("tooltip").toString().contains("\nThe package is used up: 00:30:00 over.\n"),
+             qPrintable(object.value("tooltip").toString()));
     QCOMPARE(classWith("00:00:00", "80,90"), QStringLiteral("nopackage 0"));
+    QVERIFY2(object.value("tooltip").toString().contains("\nUsed: 09:30:00, no package.\n"),
+             qPrintable(object.value("tooltip").toString()));
 }
 
 void TestReport::nothingToReport_data()
