@@ -8,6 +8,7 @@
 #include "console/ConsoleCore.h"
 #include "metering/Meter.h"
 #include "store/PlatformStore.h"
+#include "store/Schema.h"
 #include "store/SettingsStore.h"
 #include "store/SystemIdentity.h"
 #include "WindowSet.h"
@@ -69,6 +70,31 @@ bool MeterApplication::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void MeterApplication::tellOnceWithoutTray(TrayForm &trayForm)
+{
+    constexpr int HKLM = SettingsStore::LocalMachine;
+    const QString told = schema::noTrayTold(meter_->currentUserName()).path;
+    // A desktop with a notification area forgets it: another without one is
+    // told again.
+    if (trayForm.hasTray()) {
+        if (store_->read(HKLM, told).status == SettingsStore::Reading::Found)
+            store_->remove(HKLM, told);
+        return;
+    }
+    // A desktop without a panel for the icon is common (GNOME without its
+    // extension): said once to each user, in the language the load has
+    // chosen, as a notification, and in a box only when there is no
+    // notification service.
+    if (store_->value(HKLM, told) == schema::FlagOn)
+        return;
+    store_->write(HKLM, told, schema::FlagOn);
+    const QString noTray = language_->message(
+        QStringLiteral("NoTray"),
+        QStringLiteral("Pas de zone de notification : clic droit sur la console pour le menu (sous GNOME, "
+                       "l'extension AppIndicator en ajoute une)."));
+    trayForm.notice().show(QStringLiteral("Dialmeter"), noTray, [this, noTray](const QString &) { tell(noTray); });
 }
 
 void MeterApplication::tell(const QString &message, Wait wait)
@@ -189,21 +215,7 @@ bool MeterApplication::start()
         && platform != QLatin1String("minimal");
     consoleCore_->load(screenRight);
     watchStore(folder);
-    // Told in the language the load has chosen. A Wayland desktop without a
-    // panel for the icon is common: there it is a notification, not a box to
-    // close at every start (a box still, when there is no notification either).
-    if (!trayForm.hasTray()) {
-        const QString noTray = language_->message(
-            QStringLiteral("NoTray"), QStringLiteral("Ce bureau n'a pas de zone de notification : le menu de "
-                                                     "Dialmeter s'ouvre d'un clic droit sur la console."));
-        if (consoleCore_->compositorPlaces) {
-            trayForm.notice().show(QStringLiteral("Dialmeter"), noTray, [this, noTray](const QString &) {
-                tell(noTray);
-            });
-        } else {
-            tell(noTray);
-        }
-    }
+    tellOnceWithoutTray(trayForm);
     // A first start shows the Options dialog; its "OK" brings the console. A
     // hidden console is shown too, in its hidden state (slid away or
     // transparent), so that "Montrer" has a window to bring back.

@@ -23,6 +23,7 @@ class MeteringTick;
 class OptionsLogic;
 class PopupAnimation;
 class TrayCommands;
+class TrayForm;
 class YearReport;
 class SettingsStore;
 class WindowSet;
@@ -46,6 +47,9 @@ protected:
 private:
     enum class Wait { No, UntilRead };
     void tell(const QString &message, Wait wait = Wait::No);
+    // Tells the user once, as a notification where the desktop shows them,
+    // that the desktop has no notification area and how to reach the menu.
+    void tellOnceWithoutTray(TrayForm &trayForm);
     // The primary screen's right edge, from the left of the whole desktop.
     static qint64 screenRightTwips();
     // Whether the meter places the console on a real screen: not on the

@@ -79,6 +79,13 @@ inline QString archive(int year, int month, const QString &name)
 }
 } // namespace report
 
+// The users told that their desktop has no notification area, one value each,
+// so that they are told once, not at every start.
+inline Value noTrayTold(const QString &userName)
+{
+    return {Product + QStringLiteral("Sans zone de notification\\") + userName, {}};
+}
+
 // Flag texts are tested by equality with "1"; truth texts are "True"/"False".
 inline const QString FlagOn = QStringLiteral("1");
 inline const QString FlagOff = QStringLiteral("0");

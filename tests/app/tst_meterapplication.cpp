@@ -3,6 +3,8 @@
 #include "console/ConsoleWindow.h"
 #include "support/TestSupport.h"
 
+#include "store/SystemIdentity.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QTemporaryFile>
@@ -98,7 +100,8 @@ private slots:
     void everyStopRequestEndsTheMeter();
     void hiddenStartShowsTheConsoleHidden_data();
     void hiddenStartShowsTheConsoleHidden();
-    void noTrayNoticeInTheChosenLanguage();
+    void noTrayNoticeOnceInTheChosenLanguage_data();
+    void noTrayNoticeOnceInTheChosenLanguage();
     void optionsChangedInTheStoreAreTakenUp();
     void sharedFolderLeavesTheUmaskAlone();
 };
@@ -185,17 +188,33 @@ void TestMeterApplication::hiddenStartShowsTheConsoleHidden()
     QVERIFY(menuEntry("MnuMinimize")->isVisible());
 }
 
-void TestMeterApplication::noTrayNoticeInTheChosenLanguage()
+void TestMeterApplication::noTrayNoticeOnceInTheChosenLanguage_data()
 {
-    // The offscreen platform has no notification area.
+    QTest::addColumn<QString>("toldBefore");
+    QTest::addColumn<bool>("told");
+    QTest::addRow("first start without a tray") << "" << true;
+    QTest::addRow("told at an earlier start") << "1" << false;
+}
+
+void TestMeterApplication::noTrayNoticeOnceInTheChosenLanguage()
+{
+    QFETCH(QString, toldBefore);
+    QFETCH(bool, told);
+    // The offscreen platform has no notification area, and the test no
+    // notification service: the notice is told the meter's usual way.
     WholeMeter m;
     writeLanguageFile(m.t.dir.path(), QStringLiteral("English"), "[Messages]\nNoTray=No tray here.\n");
     m.set("Options\\Langage", "English");
+    const QString toldName =
+        "Sans zone de notification\\" + QString::fromStdString(platformIdentity().logOnName());
+    if (!toldBefore.isEmpty())
+        m.set(toldName, toldBefore);
     bool started = false;
-    const QByteArray told = standardErrorOf([&] { started = m.meter.start(); });
+    const QByteArray said = standardErrorOf([&] { started = m.meter.start(); });
     QVERIFY(started);
-    QVERIFY2(told.contains("No tray here."), told.constData());
-    QVERIFY2(!told.contains("zone de notification"), told.constData());
+    QCOMPARE(said.contains("No tray here."), told);
+    QVERIFY2(!said.contains("zone de notification"), said.constData());
+    QCOMPARE(m.get(toldName), QStringLiteral("1"));
 }
 
 // The store tool, or another member's meter, changes an option the metering

@@ -9,8 +9,9 @@
 # closed; the period outlook and the chart of the year open from the tray menu,
 # and a warning goes to the desktop's notification service, or to a balloon on
 # the tray icon when there is none; and without a tray a first start's Options
-# dialog closed from its title bar still shows the console, and a console
-# stored hidden or off the screen is shown on it, and never put away wholly.
+# dialog closed from its title bar still shows the console, a console stored
+# hidden or off the screen is shown on it, and never put away wholly, and the
+# missing notification area is said once, not at every start.
 # Every step waits for the window, property or value it needs, with a
 # generous deadline, so that a busy machine only makes it slower. Screenshots go
 # to the folder named by the third argument. Exits 77 (skipped) when the X tools
@@ -387,6 +388,7 @@ home notray-hidden
 meter_pid=$!
 pids+=($meter_pid)
 check "without a tray a console stored hidden is shown" wait_for "$patience" has_window "$meter_pid" 250 101
+check "the first start without a tray says how to reach the menu" wait_for "$patience" more_windows "$meter_pid" 1
 console=$(window_of "$meter_pid" 250 101)
 if [ -n "$console" ]; then
   check "opaque" opaque "$console"
@@ -403,6 +405,14 @@ if [ -n "$console" ]; then
   check "Montrer brings it back" wait_for "$patience" on_screen "$console"
   check "the store says it is shown again" wait_for "$patience" is_stored 'SOFTWARE\Dialmeter\Options\Caché' False
 fi
+kill -TERM "$meter_pid"
+check "SIGTERM ends the meter" stops_cleanly "$meter_pid"
+# Said once: the next start shows the console alone.
+"$meter" >"$work/notray-again.log" 2>&1 &
+meter_pid=$!
+pids+=($meter_pid)
+check "a second start without a tray shows the console" wait_for "$patience" has_window "$meter_pid" 250 101
+check "and no box" [ "$(windows_of "$meter_pid")" = 1 ]
 kill -TERM "$meter_pid"
 check "SIGTERM ends the meter" stops_cleanly "$meter_pid"
 
