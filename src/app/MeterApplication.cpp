@@ -8,6 +8,7 @@
 #include "console/ConsoleCore.h"
 #include "metering/Meter.h"
 #include "store/PlatformStore.h"
+#include "outlook/ThresholdWarnings.h"
 #include "store/Schema.h"
 #include "store/SettingsStore.h"
 #include "store/SystemIdentity.h"
@@ -94,7 +95,10 @@ void MeterApplication::tellOnceWithoutTray(TrayForm &trayForm)
         QStringLiteral("NoTray"),
         QStringLiteral("Pas de zone de notification : clic droit sur la console pour le menu (sous GNOME, "
                        "l'extension AppIndicator en ajoute une)."));
-    trayForm.notice().show(QStringLiteral("Dialmeter"), noTray, [this, noTray](const QString &) { tell(noTray); });
+    if (onADesktop())
+        trayForm.notice().show(QStringLiteral("Dialmeter"), noTray, [this, noTray](const QString &) { tell(noTray); });
+    else
+        tell(noTray);
 }
 
 void MeterApplication::tell(const QString &message, Wait wait)
@@ -121,11 +125,16 @@ qint64 MeterApplication::screenRightTwips()
     return screen ? twips::fromPixels(screen->geometry().x() + screen->geometry().width()) : 0;
 }
 
-bool MeterApplication::placesConsole()
+bool MeterApplication::onADesktop()
 {
     const QString platform = QGuiApplication::platformName();
-    return QGuiApplication::primaryScreen() && platform != QLatin1String("offscreen")
-        && platform != QLatin1String("minimal") && !displayplatform::placedByCompositor(platform);
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+bool MeterApplication::placesConsole()
+{
+    return QGuiApplication::primaryScreen() && onADesktop()
+        && !displayplatform::placedByCompositor(QGuiApplication::platformName());
 }
 
 bool MeterApplication::start()
@@ -202,17 +211,20 @@ bool MeterApplication::start()
     // Warnings as desktop notifications; without the service, on the tray
     // icon; without a tray either, told the meter's usual way.
     notifier_ = std::make_unique<DesktopNotifier>();
-    consoleCore_->warnings().setNotifier([this, &trayForm](const QString &title, const QString &text) {
-        notifier_->show(title, text, [this, &trayForm, title, text](const QString &) {
-            if (!trayForm.showBalloon(title, text))
-                tell(title + QStringLiteral(" — ") + text);
+    consoleCore_->warnings().setNotifier(
+        [this, &trayForm](const QString &title, const QString &text, const ThresholdWarnings::Shown &shown) {
+            notifier_->show(
+                title, text,
+                [this, &trayForm, title, text, shown](const QString &) {
+                    if (!trayForm.showBalloon(title, text))
+                        tell(title + QStringLiteral(" — ") + text);
+                    shown();
+                },
+                shown);
         });
-    });
     // Without a tray icon the console is the only way to the menu, on a
     // desktop where someone sees it.
-    const QString platform = QGuiApplication::platformName();
-    consoleCore_->keepReachable = !trayForm.hasTray() && platform != QLatin1String("offscreen")
-        && platform != QLatin1String("minimal");
+    consoleCore_->keepReachable = !trayForm.hasTray() && onADesktop();
     consoleCore_->load(screenRight);
     watchStore(folder);
     tellOnceWithoutTray(trayForm);

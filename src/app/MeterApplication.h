@@ -52,6 +52,8 @@ private:
     void tellOnceWithoutTray(TrayForm &trayForm);
     // The primary screen's right edge, from the left of the whole desktop.
     static qint64 screenRightTwips();
+    // Whether someone may see the windows: not on the offscreen platform.
+    static bool onADesktop();
     // Whether the meter places the console on a real screen: not on the
     // offscreen platform's make-believe one, nor where the compositor places
     // the windows.

@@ -43,44 +43,49 @@ bool ThresholdWarnings::setThresholds(const QString &typed, QString *error)
     return true;
 }
 
-void ThresholdWarnings::check()
+std::optional<qint64> ThresholdWarnings::share() const
 {
-    SettingsStore &store = meter_.services().store;
     // Counters counted from zero while the store could not give them would
     // look like a month that fell below its thresholds.
     if (!meter_.countersRead())
-        return;
+        return std::nullopt;
     const qint64 used = duration::toSeconds(meter_.monthTotal()).value_or(0);
     const qint64 package = duration::toSeconds(meter_.packageTime()).value_or(0);
-    const qint64 share = package > 0 ? duration::percentOf(used, package) : 0;
-    if (checkedShare_ == share)
+    return package > 0 ? duration::percentOf(used, package) : 0;
+}
+
+void ThresholdWarnings::check()
+{
+    SettingsStore &store = meter_.services().store;
+    const std::optional<qint64> current = share();
+    if (!current || checkedShare_ == *current)
         return;
+    const qint64 share = *current;
     const SettingsStore::Reading givenText = store.read(HKLM, schema::report::Seuils.path);
     if (givenText.status == SettingsStore::Reading::Unreadable)
         return;
 
+    // Thresholds the month fell below again may be given again.
     QList<int> given;
     for (int threshold : thresholds::readLeniently(givenText.text)) {
         if (threshold <= share)
             given << threshold;
     }
-    int reached = 0;
+    onTheirWay_.removeIf([share](int threshold) { return threshold > share; });
+    QList<int> reached;
     // Below the lowest possible threshold nothing can be reached: the tick
     // spares itself the reading of the option.
     if (share >= thresholds::Lowest) {
         const SettingsStore::Reading wanted = store.read(HKLM, schema::options::Seuils.path);
         if (wanted.status == SettingsStore::Reading::Unreadable)
             return;
+        // A warning on its way to the user is not given again meanwhile.
         for (int threshold : thresholds::inForce(wanted)) {
-            if (threshold <= share && !given.contains(threshold)) {
-                given << threshold;
-                reached = qMax(reached, threshold);
-            }
+            if (threshold <= share && !given.contains(threshold) && !onTheirWay_.contains(threshold))
+                reached << threshold;
         }
     }
     std::sort(given.begin(), given.end());
-    // Written before the warning is given: a meter stopped in between gives
-    // one warning too few rather than the same one twice.
     const QString text = thresholds::text(given);
     if (text != givenText.text) {
         if (text.isEmpty())
@@ -89,11 +94,36 @@ void ThresholdWarnings::check()
             store.write(HKLM, schema::report::Seuils.path, text);
     }
     checkedShare_ = share;
-    if (reached > 0)
-        warn(reached, used, package);
+    if (reached.isEmpty())
+        return;
+    // One warning, of the highest reached; all of them are noted as given once
+    // it has been shown: a meter stopped before that warns again at its start.
+    onTheirWay_ += reached;
+    warn(*std::max_element(reached.begin(), reached.end()), [this, reached] { noteGiven(reached); });
 }
 
-void ThresholdWarnings::warn(int threshold, qint64 used, qint64 package)
+void ThresholdWarnings::noteGiven(const QList<int> &reached)
+{
+    onTheirWay_.removeIf([&reached](int threshold) { return reached.contains(threshold); });
+    SettingsStore &store = meter_.services().store;
+    const std::optional<qint64> current = share();
+    const SettingsStore::Reading givenText = store.read(HKLM, schema::report::Seuils.path);
+    if (!current || givenText.status == SettingsStore::Reading::Unreadable)
+        return;
+    // Shown once a new period began (or the month fell back): nothing above
+    // the month's share now is noted.
+    QList<int> given = thresholds::readLeniently(givenText.text);
+    for (int threshold : reached) {
+        if (threshold <= *current && !given.contains(threshold))
+            given << threshold;
+    }
+    std::sort(given.begin(), given.end());
+    const QString text = thresholds::text(given);
+    if (!text.isEmpty() && text != givenText.text)
+        store.write(HKLM, schema::report::Seuils.path, text);
+}
+
+void ThresholdWarnings::warn(int threshold, const Shown &shown)
 {
     const Language &language = meter_.services().language;
     const PeriodOutlook outlook = PeriodOutlook::of(meter_);
@@ -102,12 +132,14 @@ void ThresholdWarnings::warn(int threshold, qint64 used, qint64 package)
     const QString text = language
                              .message(QStringLiteral("ThresholdText"),
                                       QStringLiteral("Utilisé : %1 sur %2. Il reste %3 jusqu'au %4, soit %5 par jour."))
-                             .arg(duration::fromSeconds(used), duration::fromSeconds(package),
+                             .arg(duration::fromSeconds(outlook.used), duration::fromSeconds(outlook.package),
                                   duration::fromSeconds(outlook.remaining),
                                   datetext::date(outlook.period.end.addDays(-1)),
                                   duration::fromSeconds(outlook.dailyAllowance));
-    if (notify_)
-        notify_(title, text);
-    else if (meter_.services().tell)
+    if (notify_) {
+        notify_(title, text, shown);
+    } else if (meter_.services().tell) {
         meter_.services().tell(title + QStringLiteral(" — ") + text);
+        shown();
+    }
 }

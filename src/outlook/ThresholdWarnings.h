@@ -11,13 +11,17 @@ class Meter;
 
 // Early warnings: when the month reaches one of the chosen shares of the package
 // (Options\Seuils), the user is told once in the period. The thresholds given
-// are stored, so that a restart does not tell again; the rollover clears them,
+// are stored once their warning was shown, so that a restart does not tell
+// again; the rollover clears them,
 // and one the month has fallen below again (a reset by hand, a larger package)
 // may be given again when it is reached.
 class ThresholdWarnings {
 public:
-    // Shows a desktop notification: its title and its text.
-    using Notify = std::function<void(const QString &title, const QString &text)>;
+    // Called once a warning has been shown to the user.
+    using Shown = std::function<void()>;
+    // Shows a desktop notification: its title and its text; `shown` once the
+    // desktop, or the meter itself, has shown it.
+    using Notify = std::function<void(const QString &title, const QString &text, const Shown &shown)>;
 
     explicit ThresholdWarnings(Meter &meter);
 
@@ -25,7 +29,7 @@ public:
     void setNotifier(Notify notify) { notify_ = std::move(notify); }
 
     // Warns of the highest threshold reached and not yet given in this period,
-    // and notes every threshold reached as given. Does nothing while the store
+    // and notes every threshold reached as given once the warning was shown. Does nothing while the store
     // cannot give its values (it is asked again at the next check), nor while
     // the month's share is the one the last check saw: the tick's seconds read
     // the store only when the share moves.
@@ -46,9 +50,16 @@ public:
     bool setThresholds(const QString &typed, QString *error);
 
 private:
-    void warn(int threshold, qint64 used, qint64 package);
+    // The month's share of the package in percent (0 without a package);
+    // nothing while the counters were not read.
+    std::optional<qint64> share() const;
+    void warn(int threshold, const Shown &shown);
+    // Notes thresholds whose warning was shown, those the month still reaches.
+    void noteGiven(const QList<int> &reached);
 
     Meter &meter_;
     Notify notify_;
     std::optional<qint64> checkedShare_;
+    // Thresholds whose warning is on its way to the user.
+    QList<int> onTheirWay_;
 };

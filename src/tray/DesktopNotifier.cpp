@@ -69,7 +69,7 @@ DesktopNotifier::DesktopNotifier(int shownMilliseconds, QObject *parent)
 {
 }
 
-void DesktopNotifier::show(const QString &title, const QString &text, Failure failure)
+void DesktopNotifier::show(const QString &title, const QString &text, Failure failure, Shown shown)
 {
     // Registered with the first notification: a meter that shows none never
     // sets up D-Bus's type system.
@@ -90,12 +90,16 @@ void DesktopNotifier::show(const QString &title, const QString &text, Failure fa
     call << ApplicationName << shown_ << IconName << title << text << QStringList() << hints
          << qint32(shownMilliseconds_);
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, AnswerMilliseconds), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, failure = std::move(failure)] {
-        watcher->deleteLater();
-        const QDBusPendingReply<uint> reply = *watcher;
-        if (reply.isError())
-            failure(reply.error().message());
-        else
-            shown_ = reply.value();
-    });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, watcher, failure = std::move(failure), shown = std::move(shown)] {
+                watcher->deleteLater();
+                const QDBusPendingReply<uint> reply = *watcher;
+                if (reply.isError()) {
+                    failure(reply.error().message());
+                    return;
+                }
+                shown_ = reply.value();
+                if (shown)
+                    shown();
+            });
 }

@@ -20,7 +20,10 @@ public:
     // Shown that long, or as long as the desktop chooses (-1).
     explicit DesktopNotifier(int shownMilliseconds = -1, QObject *parent = nullptr);
 
-    void show(const QString &title, const QString &text, Failure failure);
+    // Called once the service has taken the notification to show.
+    using Shown = std::function<void()>;
+
+    void show(const QString &title, const QString &text, Failure failure, Shown shown = {});
 
     static inline const QString Service = QStringLiteral("org.freedesktop.Notifications");
     static inline const QString ApplicationName = QStringLiteral("Dialmeter");

@@ -144,7 +144,9 @@ void TrayForm::showYearReport()
 
 bool TrayForm::showBalloon(const QString &title, const QString &text)
 {
-    if (!hasTray() || !icon_->isVisible())
+    // An icon a panel hosts as a StatusNotifierItem shows its messages as
+    // desktop notifications: where those are not shown, neither would it be.
+    if (!hasTray() || !icon_->isVisible() || menuOnPanel_)
         return false;
     icon_->showMessage(title, text, icon_->icon());
     return true;

@@ -35,7 +35,8 @@ public:
     bool hasTray() const { return hasTray_; }
     // The desktop's notifications, for what no window of the meter can show.
     DesktopNotifier &notice() { return notice_; }
-    // A message on the tray icon; false when there is no tray to show it on.
+    // A message on the tray icon; false when there is no tray to show it on,
+    // or when the icon's messages are desktop notifications themselves.
     bool showBalloon(const QString &title, const QString &text);
     // The pop-up window, once a pop-up has come.
     CatalogueWindow *popupWindow() const { return popupWindow_.get(); }

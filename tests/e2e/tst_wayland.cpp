@@ -129,6 +129,7 @@ private slots:
     void xwaylandWhenTheSessionOffersIt();
     void waylandAlone();
     void statusNotifierItem();
+    void aWarningWithoutANotificationServiceIsShownAllTheSame();
 
 private:
     // The meter's environment in the Wayland session, with X11 or without.
@@ -301,17 +302,30 @@ void TestWayland::waylandAlone()
     QCOMPARE(home.store({"get", "SOFTWARE\\Dialmeter\\Options\\Y"}).exitCode, 1);
 }
 
-void TestWayland::statusNotifierItem()
-{
-    FakeWatcher watcher;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    QVERIFY(bus.registerObject("/StatusNotifierWatcher", &watcher,
-                               QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties));
-    QVERIFY(bus.registerService("org.kde.StatusNotifierWatcher"));
-    const auto unregister = qScopeGuard([&bus] {
+// A panel that hosts StatusNotifierItems, on the session bus while it lives.
+struct Panel {
+    Panel()
+    {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        registered = bus.registerObject("/StatusNotifierWatcher", &watcher,
+                                        QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties)
+            && bus.registerService("org.kde.StatusNotifierWatcher");
+    }
+    ~Panel()
+    {
+        QDBusConnection bus = QDBusConnection::sessionBus();
         bus.unregisterService("org.kde.StatusNotifierWatcher");
         bus.unregisterObject("/StatusNotifierWatcher");
-    });
+    }
+    FakeWatcher watcher;
+    bool registered = false;
+};
+
+void TestWayland::statusNotifierItem()
+{
+    Panel panel;
+    QVERIFY(panel.registered);
+    FakeWatcher &watcher = panel.watcher;
 
     MeterHome home;
     notifications_.notices.clear();
@@ -359,6 +373,32 @@ void TestWayland::statusNotifierItem()
     QCOMPARE(meter.exitCode(), 0);
     QCOMPARE(home.get("SOFTWARE\\Dialmeter\\Variables\\Total"), QStringLiteral("00:00:00"));
     QCOMPARE(home.get("SOFTWARE\\Dialmeter\\Options\\Caché"), QStringLiteral("False"));
+}
+
+// On a panel of StatusNotifierItems with no notification service (sway and
+// waybar as Debian installs them), the icon's messages are lost notifications
+// too: a warning is shown by the meter itself, and only then noted as given.
+void TestWayland::aWarningWithoutANotificationServiceIsShownAllTheSame()
+{
+    Panel panel;
+    QVERIFY(panel.registered);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    QVERIFY(bus.unregisterService("org.freedesktop.Notifications"));
+    const auto serviceBack = qScopeGuard([&bus] { bus.registerService("org.freedesktop.Notifications"); });
+
+    MeterHome home;
+    QVERIFY(home.set("SOFTWARE\\Dialmeter\\Options\\Forfait", "10:00:00"));
+    QVERIFY(home.set("SOFTWARE\\Dialmeter\\Variables\\Total", "08:30:00"));
+    QProcess meter;
+    meter.setProcessEnvironment(session(home, false));
+    meter.start(DIALMETER_BIN, {});
+    QVERIFY(meter.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(panel.watcher.items().size(), 1, Patience);
+    QByteArray told;
+    QTRY_VERIFY2_WITH_TIMEOUT((told += meter.readAllStandardError()).contains("80 % du forfait utilis"),
+                              told.constData(), Patience);
+    QTRY_COMPARE_WITH_TIMEOUT(home.get("SOFTWARE\\Dialmeter\\Compte Rendu\\Seuils"), QStringLiteral("80"), Patience);
+    stop(meter);
 }
 
 QTEST_GUILESS_MAIN(TestWayland)

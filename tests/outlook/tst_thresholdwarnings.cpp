@@ -15,7 +15,13 @@ struct WarnedMeter : ConsoleFixture {
         set("Variables\\Total", total);
         set("Compte Rendu\\Date", datetext::date(clock.now().date()));
         core.warnings().setNotifier(
-            [this](const QString &title, const QString &text) { warnings << title + QStringLiteral(" | ") + text; });
+            [this](const QString &title, const QString &text, const ThresholdWarnings::Shown &shown) {
+                warnings << title + QStringLiteral(" | ") + text;
+                if (showAtOnce)
+                    shown();
+                else
+                    waiting << shown;
+            });
     }
     QString given() const { return get("Compte Rendu\\Seuils"); }
     // A new start on the same store.
@@ -26,6 +32,9 @@ struct WarnedMeter : ConsoleFixture {
     }
 
     QStringList warnings;
+    // Whether the desktop shows a warning at once, or later (`waiting`).
+    bool showAtOnce = true;
+    QList<ThresholdWarnings::Shown> waiting;
 };
 
 } // namespace
@@ -35,6 +44,7 @@ class TestThresholdWarnings : public QObject {
 private slots:
     void eachThresholdOnceAsTheMonthReachesIt();
     void aRestartDoesNotWarnAgain();
+    void aWarningIsNotedOnlyOnceShown();
     void severalReachedAtOnceGiveOneWarning();
     void theRolloverGivesThemAgain();
     void aMonthBelowAThresholdAgainMayBeWarnedAgain();
@@ -87,6 +97,34 @@ void TestThresholdWarnings::severalReachedAtOnceGiveOneWarning()
     QCOMPARE(m.warnings.size(), 1);
     QVERIFY(m.warnings.first().startsWith("90 %"));
     QCOMPARE(m.given(), QStringLiteral("80,90"));
+}
+
+void TestThresholdWarnings::aWarningIsNotedOnlyOnceShown()
+{
+    WarnedMeter m(QStringLiteral("08:30:00"));
+    m.showAtOnce = false;
+    m.run();
+    QCOMPARE(m.warnings.size(), 1);
+    // A meter stopped now would warn again at its start.
+    QCOMPARE(m.given(), SettingsStore::ErrorText);
+    // Not warned twice while the first is on its way.
+    m.linkUp();
+    m.ticks(400);
+    QCOMPARE(m.warnings.size(), 1);
+    m.waiting.takeFirst()();
+    QCOMPARE(m.given(), QStringLiteral("80"));
+
+    // Shown only once the next period has begun: nothing is noted in it.
+    m.set("Variables\\Total", "08:59:59");
+    m.restart();
+    m.linkUp();
+    m.ticks(2);
+    QCOMPARE(m.warnings.size(), 2);
+    m.clock.set(QDateTime(QDate(2004, 4, 1), QTime(0, 0, 5)));
+    m.ticks(1);
+    QCOMPARE(m.given(), SettingsStore::ErrorText);
+    m.waiting.takeFirst()();
+    QCOMPARE(m.given(), SettingsStore::ErrorText);
 }
 
 void TestThresholdWarnings::theRolloverGivesThemAgain()
