@@ -136,6 +136,8 @@ private:
     QProcessEnvironment session(const MeterHome &home, bool withX11) const;
     QDBusMessage call(const QString &service, const QString &path, const QString &interface, const QString &method,
                       const QVariantList &arguments = {});
+    // Starts the meter in the session; false when it could not be started.
+    bool start(QProcess &meter, const MeterHome &home, bool withX11) const;
     static void stop(QProcess &meter);
 
     QTemporaryDir runtime_;
@@ -210,6 +212,13 @@ QDBusMessage TestWayland::call(const QString &service, const QString &path, cons
     return QDBusConnection::sessionBus().call(message, QDBus::Block, Patience);
 }
 
+bool TestWayland::start(QProcess &meter, const MeterHome &home, bool withX11) const
+{
+    meter.setProcessEnvironment(session(home, withX11));
+    meter.start(DIALMETER_BIN, {});
+    return meter.waitForStarted();
+}
+
 void TestWayland::stop(QProcess &meter)
 {
     ::kill(static_cast<pid_t>(meter.processId()), SIGTERM);
@@ -224,9 +233,7 @@ void TestWayland::xwaylandWhenTheSessionOffersIt()
     QVERIFY(home.set("SOFTWARE\\Dialmeter\\Options\\X", "3000"));
     QVERIFY(home.set("SOFTWARE\\Dialmeter\\Options\\Y", "1500"));
     QProcess meter;
-    meter.setProcessEnvironment(session(home, true));
-    meter.start(DIALMETER_BIN, {});
-    QVERIFY(meter.waitForStarted());
+    QVERIFY(start(meter, home, true));
 
     // The console is an X window of the meter, of its designed size.
     QProcessEnvironment x11 = QProcessEnvironment::systemEnvironment();
@@ -269,9 +276,7 @@ void TestWayland::waylandAlone()
     }
     notifications_.notices.clear();
     QProcess meter;
-    meter.setProcessEnvironment(session(home, false));
-    meter.start(DIALMETER_BIN, {});
-    QVERIFY(meter.waitForStarted());
+    QVERIFY(start(meter, home, false));
 
     // No notification area: it is said by a notification, not a box.
     QTRY_COMPARE_WITH_TIMEOUT(notifications_.notices.size(), 1, Patience);
@@ -330,9 +335,7 @@ void TestWayland::statusNotifierItem()
     MeterHome home;
     notifications_.notices.clear();
     QProcess meter;
-    meter.setProcessEnvironment(session(home, false));
-    meter.start(DIALMETER_BIN, {});
-    QVERIFY(meter.waitForStarted());
+    QVERIFY(start(meter, home, false));
 
     // The icon registers as an item of the panel.
     QTRY_COMPARE_WITH_TIMEOUT(watcher.items().size(), 1, Patience);
@@ -390,9 +393,7 @@ void TestWayland::aWarningWithoutANotificationServiceIsShownAllTheSame()
     QVERIFY(home.set("SOFTWARE\\Dialmeter\\Options\\Forfait", "10:00:00"));
     QVERIFY(home.set("SOFTWARE\\Dialmeter\\Variables\\Total", "08:30:00"));
     QProcess meter;
-    meter.setProcessEnvironment(session(home, false));
-    meter.start(DIALMETER_BIN, {});
-    QVERIFY(meter.waitForStarted());
+    QVERIFY(start(meter, home, false));
     QTRY_COMPARE_WITH_TIMEOUT(panel.watcher.items().size(), 1, Patience);
     QByteArray told;
     QTRY_VERIFY2_WITH_TIMEOUT((told += meter.readAllStandardError()).contains("80 % du forfait utilis"),
