@@ -18,7 +18,8 @@ install_missing() {
 # its package depends on.
 BUILD_PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libxcb1-dev libsqlite3-dev libbenchmark-dev fonts-liberation fonts-dejavu-core qt6-translations-l10n)
 # faketime moves the meter's clock in the end-to-end tests; the desktop test
-# runs the meter on Xvfb with a window manager and a tray host; the Wayland test
+# runs the meter on Xvfb with a window manager, a compositing manager and a tray
+# host; the Wayland test
 # runs it under weston (with XWayland, and Qt's Wayland platform) on a private
 # session bus (dbus-run-session).
 # The fuzz targets build with clang and its libFuzzer.
@@ -27,5 +28,5 @@ FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 # with lintian, validates what it installs and meters a virtual link (ip; pgrep
 # finds the meters it starts; inotifywait wakes it when the shared folder changes).
 PACKAGE_PACKAGES=(dpkg-dev file)
-TEST_PACKAGES=(faketime xvfb openbox trayer xdotool x11-utils imagemagick weston xwayland qt6-wayland dbus-daemon
+TEST_PACKAGES=(faketime xvfb openbox picom trayer xdotool x11-utils imagemagick weston xwayland qt6-wayland dbus-daemon
   "${PACKAGE_PACKAGES[@]}" lintian iproute2 procps inotify-tools appstream desktop-file-utils man-db)

@@ -8,6 +8,7 @@
 #include "console/ConsoleCore.h"
 #include "metering/Meter.h"
 #include "store/PlatformStore.h"
+#include "language/ToolWindows.h"
 #include "outlook/ThresholdWarnings.h"
 #include "store/Schema.h"
 #include "store/SettingsStore.h"
@@ -188,7 +189,7 @@ bool MeterApplication::start()
                                                                  platformStartupEntry(),
                                                                  [this](const QString &message) { tell(message); }},
                                                  *meter_);
-    consoleCore_->oldWindows = outcome.oldWindows;
+    consoleCore_->oldWindows = outcome.oldWindows || !desktopShowsOpacity();
     consoleCore_->compositorPlaces = displayplatform::placedByCompositor(QGuiApplication::platformName());
     tick_ = std::make_unique<MeteringTick>(*meter_);
     windows_->console().attach(*consoleCore_);

@@ -56,7 +56,9 @@ public:
 
     bool slideToHide = true; // hiding slides the console sideways, else fades it
     bool hidden = false;     // the console is put away
-    bool oldWindows = false; // no transparency at all
+    // No transparency at all (an old system, or an X11 desktop without a
+    // compositing manager): the console slides whatever the style chosen.
+    bool oldWindows = false;
     // The compositor places the windows (a native Wayland client): the console
     // cannot slide or be moved by the program, and the pop-up's figures come as
     // a desktop notification.
@@ -68,7 +70,7 @@ public:
 
     // Whether the console is put away by sliding (the style chosen, where the
     // program may move its windows) rather than by fading.
-    bool slides() const { return (slideToHide || keepReachable) && !compositorPlaces; }
+    bool slides() const { return (slideToHide || keepReachable || oldWindows) && !compositorPlaces; }
 
 private:
     qint64 storedPosition(const QString &path, qint64 fallback) const;

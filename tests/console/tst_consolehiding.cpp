@@ -59,6 +59,7 @@ private slots:
     void secondHideDuringASlideChangesNothing();
     void fadeOutAndIn_data();
     void fadeOutAndIn();
+    void withoutTransparencyTheFadingStyleSlides();
     void popupFade();
     void popupFadeOfAHiddenConsoleGoesStraightToThePopup();
     void noNewPopupFadeWhileThePopupIsShown();
@@ -117,7 +118,6 @@ void TestConsoleHiding::fadeOutAndIn_data()
     QTest::addColumn<QList<int>>("fadeOut");
     QTest::addColumn<QList<int>>("fadeIn");
     QTest::addRow("layered windows") << 0 << steps(240, 0, -15) << steps(15, 255, 15);
-    QTest::addRow("old Windows: no transparency") << 4 << QList<int>() << QList<int>();
 }
 
 void TestConsoleHiding::fadeOutAndIn()
@@ -145,6 +145,25 @@ void TestConsoleHiding::fadeOutAndIn()
     QCOMPARE(c.view.alphas, fadeIn);
     QCOMPARE(c.get("Options\\Caché"), QStringLiteral("False"));
     QCOMPARE(c.view.left, start); // a fade never moves the console
+}
+
+// An old system, or an X11 desktop without a compositing manager, shows no
+// opacity: a console faded out would stay on screen, said to be hidden.
+void TestConsoleHiding::withoutTransparencyTheFadingStyleSlides()
+{
+    Console c(QStringLiteral("False"));
+    c.identity.majorVersion = 4;
+    c.run();
+    const qint64 start = c.view.left;
+    c.core.hiding().toggleHidden();
+    QCOMPARE(c.runTimer(Timer::Slide), 46);
+    QCOMPARE(c.view.left, start + 45 * 75);
+    QCOMPARE(c.get("Options\\Caché"), QStringLiteral("True"));
+    c.core.hiding().toggleHidden();
+    c.runTimer(Timer::Slide);
+    QCOMPARE(c.view.left, start);
+    QVERIFY(c.view.alphas.isEmpty());
+    QCOMPARE(c.get("Options\\Caché"), QStringLiteral("False"));
 }
 
 void TestConsoleHiding::popupFade()

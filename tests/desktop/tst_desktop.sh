@@ -1,26 +1,27 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The built meter on a real X server with a window manager and a tray host: the
-# console is cut to its skin's shape, the tray icon appears, a left click on it
-# brings the pop-up (one window from its coming to its going), a right click
-# opens the menu; a console stored hidden comes up hidden (slid away, or
-# transparent) and "Montrer" brings it back; and "Quitter" or a stop signal
-# ends the meter with its counters saved, even after a viewer was opened and
-# closed; the period outlook and the chart of the year open from the tray menu,
-# and a warning goes to the desktop's notification service, or to a balloon on
-# the tray icon when there is none; and without a tray a first start's Options
-# dialog closed from its title bar still shows the console, a console stored
-# hidden or off the screen is shown on it, and never put away wholly, and the
-# missing notification area is said once, not at every start.
-# Every step waits for the window, property or value it needs, with a
-# generous deadline, so that a busy machine only makes it slower. Screenshots go
-# to the folder named by the third argument. Exits 77 (skipped) when the X tools
-# are missing.
+# The built meter on a real X server with a window manager, a compositing
+# manager and a tray host: the console is cut to its skin's shape, the tray icon
+# appears, a left click on it brings the pop-up (one window from its coming to
+# its going), a right click opens the menu; a console stored hidden comes up
+# hidden (slid away, or transparent) and "Montrer" brings it back; and "Quitter"
+# or a stop signal ends the meter with its counters saved, even after a viewer
+# was opened and closed; the period outlook and the chart of the year open from
+# the tray menu, and a warning goes to the desktop's notification service, or to
+# a balloon on the tray icon when there is none; without a compositing manager a
+# console whose style is to fade slides instead; and without a tray a first
+# start's Options dialog closed from its title bar still shows the console, a
+# console stored hidden or off the screen is shown on it, and never put away
+# wholly, and the missing notification area is said once, not at every start.
+# Every step waits for the window, property or value it needs, with a generous
+# deadline, so that a busy machine only makes it slower. Screenshots go to the
+# folder named by the third argument. Exits 77 (skipped) when the X tools are
+# missing.
 set -u
 meter=$1 store=$2 shots=${3:-$PWD/desktop-shots}
 # The tests' stand-in for the notification service, built beside the meter.
 notifier=${4:-$(dirname "$meter")/dialmeter-test-notifications}
-for tool in Xvfb openbox trayer xdotool xwininfo xprop import dbus-daemon; do
+for tool in Xvfb openbox picom trayer xdotool xwininfo xprop import dbus-daemon; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 mkdir -p "$shots"
@@ -57,6 +58,13 @@ wait_for "$patience" tray_host || { echo "FAIL: the tray host did not start"; ca
 openbox >"$work/openbox.log" 2>&1 & pids+=($!)
 window_manager() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 wait_for "$patience" window_manager || { echo "FAIL: openbox did not start"; exit 1; }
+# A compositing manager, which shows the windows' opacity.
+picom --backend xrender --config /dev/null >"$work/picom.log" 2>&1 &
+picom_pid=$!
+pids+=($picom_pid)
+# It names the window that holds its selection (_NET_WM_CM_S0) after itself.
+compositing() { xwininfo -root -children 2>/dev/null | grep -q '"picom"'; }
+wait_for "$patience" compositing || { echo "FAIL: picom did not start"; cat "$work/picom.log"; exit 1; }
 
 failed=0 passed=0
 check() { # description, command...
@@ -116,6 +124,11 @@ start_meter() {
   wait_for "$patience" has_window "$meter_pid" 250 101 && wait_for "$patience" has_icon "$meter_pid"
 }
 home() { export DIALMETER_HOME=$work/$1; mkdir -p "$DIALMETER_HOME"; }
+# options NAME=TEXT...: stores those options in the home's store.
+options() {
+  local pair
+  for pair in "$@"; do "$store" set "SOFTWARE\\Dialmeter\\Options\\${pair%%=*}" "${pair#*=}" || return 1; done
+}
 # menu PID KEYS...: opens the tray menu, waits for it and types the keys.
 menu() {
   local pid=$1 before; shift
@@ -197,10 +210,7 @@ check "the counters were saved" is_stored "$total" 00:00:00
 # "Cacher" does. Then, with the journal viewer open and the console closed by
 # the window manager, a stop signal still ends the meter.
 home transparent
-"$store" set 'SOFTWARE\Dialmeter\Options\Caché' True
-"$store" set 'SOFTWARE\Dialmeter\Options\OldHideWay' False
-"$store" set 'SOFTWARE\Dialmeter\Options\X' 9000
-"$store" set 'SOFTWARE\Dialmeter\Options\Y' 400
+options Caché=True OldHideWay=False X=9000 Y=400
 check "a console hidden by fading is on screen" start_meter transparent
 console=$(window_of "$meter_pid" 250 101)
 if [ -n "$console" ]; then
@@ -241,9 +251,7 @@ check "SIGTERM ends the meter, the journal open" stops_cleanly "$meter_pid"
 check "and saves the counters" is_stored "$total" 00:00:00
 
 home slid
-"$store" set 'SOFTWARE\Dialmeter\Options\Caché' True
-"$store" set 'SOFTWARE\Dialmeter\Options\X' 9000
-"$store" set 'SOFTWARE\Dialmeter\Options\Y' 400
+options Caché=True X=9000 Y=400
 check "a console hidden by sliding is on screen" start_meter slid
 console=$(window_of "$meter_pid" 250 101)
 if [ -n "$console" ]; then
@@ -347,6 +355,25 @@ import -window root "$shots/balloon.png"
 kill -TERM "$meter_pid"
 check "SIGTERM ends the meter" stops_cleanly "$meter_pid"
 
+# Without a compositing manager no opacity shows: a console whose style is to
+# fade out slides away instead, and comes back.
+kill "$picom_pid"
+wait_for "$patience" bash -c '! xwininfo -root -children 2>/dev/null | grep -q "\"picom\""'
+home nocompositor
+options OldHideWay=False X=9000 Y=400
+check "a meter without a compositing manager" start_meter nocompositor
+console=$(window_of "$meter_pid" 250 101)
+if [ -n "$console" ]; then
+  menu "$meter_pid" Up Up Return
+  check "Cacher slides the console away" wait_for "$patience" at_place "$console" "825 26"
+  check "opaque still" opaque "$console"
+  check "the store says it is hidden" wait_for "$patience" is_stored 'SOFTWARE\Dialmeter\Options\Caché' True
+  menu "$meter_pid" Up Up Return
+  check "Montrer slides it back" wait_for "$patience" at_place "$console" "600 26"
+fi
+kill -TERM "$meter_pid"
+check "SIGTERM ends the meter" stops_cleanly "$meter_pid"
+
 # Without a notification area the console is the only way to the menu.
 kill "$trayer_pid"
 wait_for "$patience" bash -c '! xdotool search --onlyvisible --name "^panel$" >/dev/null 2>&1'
@@ -380,10 +407,7 @@ console_menu() { # keys...
   xdotool key "$@"
 }
 home notray-hidden
-"$store" set 'SOFTWARE\Dialmeter\Options\Caché' True
-"$store" set 'SOFTWARE\Dialmeter\Options\OldHideWay' False
-"$store" set 'SOFTWARE\Dialmeter\Options\X' 40000
-"$store" set 'SOFTWARE\Dialmeter\Options\Y' 400
+options Caché=True OldHideWay=False X=40000 Y=400
 "$meter" >"$work/notray-hidden.log" 2>&1 &
 meter_pid=$!
 pids+=($meter_pid)

@@ -23,16 +23,38 @@ xcb_atom_t atom(xcb_connection_t *connection, const char *name)
     return found;
 }
 
+// The X11 connection when the windows are X11 ones; none otherwise.
+xcb_connection_t *x11Connection()
+{
+    // (The offscreen platform answers as an X11 one too, with no connection.)
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return QGuiApplication::platformName() == QLatin1String("xcb") && x11 ? x11->connection() : nullptr;
+}
+
 } // namespace
+
+bool desktopShowsOpacity()
+{
+    // A compositing manager owns the selection _NET_WM_CM_S<screen> while it runs.
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
+        return true;
+    const xcb_atom_t manager = atom(connection, "_NET_WM_CM_S0");
+    if (manager == XCB_ATOM_NONE)
+        return false;
+    xcb_get_selection_owner_reply_t *reply =
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, manager), nullptr);
+    const bool owned = reply && reply->owner != XCB_NONE;
+    std::free(reply);
+    return owned;
+}
 
 void keepOutOfTaskSwitchers(QWidget &window)
 {
     // X11 taskbars differ on utility windows (some list them): the window says
     // so itself. A Wayland compositor has no such request, and decides alone.
-    // (The offscreen platform answers as an X11 one too, with no connection.)
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !connection)
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
         return;
     const auto id = static_cast<xcb_window_t>(window.winId());
     const xcb_atom_t state = atom(connection, "_NET_WM_STATE");

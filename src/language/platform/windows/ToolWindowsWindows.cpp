@@ -6,3 +6,9 @@
 void keepOutOfTaskSwitchers(QWidget &)
 {
 }
+
+// Windows draws layered windows itself.
+bool desktopShowsOpacity()
+{
+    return true;
+}
