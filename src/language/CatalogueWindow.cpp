@@ -135,6 +135,10 @@ CatalogueWindow::CatalogueWindow(const catalogue::Window &design, QWidget *paren
 {
     setObjectName(design.name);
     setWindowTitle(design.caption);
+    // The console and the pop-up come up beside the user's work: they never
+    // take the keyboard from the window in use.
+    if (windowType() == Qt::Tool)
+        setAttribute(Qt::WA_ShowWithoutActivating);
     // The layout was designed for an 8-point dialog font: a larger desktop font
     // would cut the designed texts.
     QFont dialogFont(QStringLiteral("Arial"));

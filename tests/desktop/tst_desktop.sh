@@ -154,10 +154,17 @@ stops_cleanly() {
 }
 total='SOFTWARE\Dialmeter\Variables\Total'
 
-# A plain start: the console, its shape, the icon, the pop-up, the menu.
+# A plain start: the console, its shape, the icon, the pop-up, the menu; the
+# window the user works in keeps the keyboard.
+xmessage -geometry +100+300 "the user's work" >/dev/null 2>&1 &
+pids+=($!)
+work_window() { xdotool search --onlyvisible --name '^xmessage$' 2>/dev/null | head -n 1; }
+has_work_window() { [ -n "$(work_window)" ]; }
+wait_for "$patience" has_work_window && xdotool windowactivate --sync "$(work_window)"
 home plain
 start_meter plain
 check "the console and the tray icon come" has_window "$meter_pid" 250 101
+check "the user's window keeps the keyboard" [ "$(xdotool getactivewindow 2>/dev/null)" = "$(work_window)" ]
 import -window root "$shots/console-and-icon.png"
 console=$(window_of "$meter_pid" 250 101)
 read -r cx cy cw ch <<<"$(geometry "$console")"
@@ -179,6 +186,7 @@ check "the tray icon is there" [ -n "$icon" ]
 if [ -n "$icon" ]; then
   xdotool mousemove --window "$icon" 8 8 click 1
   check "a left click brings the pop-up" wait_for "$patience" has_window "$meter_pid" 235 49
+  check "which takes no keyboard" [ "$(xdotool getactivewindow 2>/dev/null)" != "$(window_of "$meter_pid" 235 49)" ]
   import -window root "$shots/popup.png"
   # Every window the pop-up has, from its coming until it has gone and the
   # console is back.
