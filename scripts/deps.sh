@@ -27,6 +27,8 @@ FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 # Building the Debian package needs dpkg-shlibdeps and file; its test checks it
 # with lintian, validates what it installs and meters a virtual link (ip; pgrep
 # finds the meters it starts; inotifywait wakes it when the shared folder changes).
+# In the test of two users of a shared folder, one holds the store's lock with
+# SQLite's own shell.
 PACKAGE_PACKAGES=(dpkg-dev file)
 TEST_PACKAGES=(faketime xvfb openbox picom trayer xdotool x11-utils imagemagick weston xwayland qt6-wayland dbus-daemon
-  "${PACKAGE_PACKAGES[@]}" lintian iproute2 procps inotify-tools appstream desktop-file-utils man-db)
+  "${PACKAGE_PACKAGES[@]}" lintian iproute2 procps inotify-tools appstream desktop-file-utils man-db sqlite3)
