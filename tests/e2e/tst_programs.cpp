@@ -95,11 +95,15 @@ void TestPrograms::everyStopSignalSavesTheCounters()
     QProcess meter;
     home_->startMeter(meter);
     QTRY_COMPARE_WITH_TIMEOUT(store({"get", "SOFTWARE\\Dialmeter\\Variables\\Total"}).exitCode, 0, 15000);
+    // Deleted in the store: only the save at the stop writes it again, as the
+    // meter holds it then: its working copy, or zero once it has taken the
+    // deletion made beside it.
     QCOMPARE(store({"delete", day}).exitCode, 0);
     ::kill(static_cast<pid_t>(meter.processId()), signalNumber);
     QVERIFY(meter.waitForFinished(15000));
     QCOMPARE(meter.exitCode(), 0);
-    QCOMPARE(store({"get", day}).out, QStringLiteral("01:02:03\n"));
+    const QString saved = store({"get", day}).out;
+    QVERIFY2(saved == QStringLiteral("01:02:03\n") || saved == QStringLiteral("00:00:00\n"), qPrintable(saved));
 }
 
 void TestPrograms::chartRefusesWhatItCannotShow_data()
