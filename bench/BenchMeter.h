@@ -34,9 +34,11 @@ public:
     void placeTop(qint64) override {}
     qint64 leftTwips() const override { return 0; }
     qint64 topTwips() const override { return 0; }
+    std::optional<qint64> standingLeftTwips() const override { return 0; }
     bool fitsOnScreen(qint64, qint64) const override { return true; }
     void startSystemMove() override {}
     void setOpacity(int) override {}
+    void setPutAway(bool) override {}
     void setOnTop(bool) override {}
     void setMovableCursor(bool) override {}
     void setTimerRunning(Timer, bool) override {}

@@ -68,9 +68,19 @@ public:
     // a hidden start shows it).
     bool keepReachable = false;
 
+    // The window manager did not let a slide move the console (it keeps
+    // windows where it put them, or wholly on screen): for the rest of the run
+    // the console is put away by fading.
+    bool placesRefused = false;
+
+    // Whether the program may move its console on this desktop.
+    bool moves() const { return !compositorPlaces && !placesRefused; }
+    // Whether the console's opacity is seen on this desktop; where it is not,
+    // a console faded out is taken off the screen.
+    bool opacityShown() const { return !oldWindows && !compositorPlaces; }
     // Whether the console is put away by sliding (the style chosen, where the
     // program may move its windows) rather than by fading.
-    bool slides() const { return (slideToHide || keepReachable || oldWindows) && !compositorPlaces; }
+    bool slides() const { return (slideToHide || keepReachable || oldWindows) && moves(); }
 
 private:
     qint64 storedPosition(const QString &path, qint64 fallback) const;

@@ -6,6 +6,8 @@
 #include "store/Schema.h"
 #include "store/SettingsStore.h"
 
+#include <cstdlib>
+
 namespace {
 constexpr int HKLM = SettingsStore::LocalMachine;
 constexpr int Opaque = 255;
@@ -23,11 +25,19 @@ void ConsoleHiding::refreshHidden()
 
 void ConsoleHiding::setAlpha(int alpha)
 {
-    // Old systems have no layered windows: the animation runs, the look stays.
-    if (console_.oldWindows)
+    // Where no opacity shows (old systems, X11 without a compositing manager,
+    // a compositor that places the windows) the animation runs, the look stays.
+    if (!console_.opacityShown())
         return;
     alpha_ = alpha;
     console_.services().view.setOpacity(alpha);
+}
+
+void ConsoleHiding::fadeOutAtOnce()
+{
+    setAlpha(0);
+    if (!console_.opacityShown())
+        console_.services().view.setPutAway(true);
 }
 
 void ConsoleHiding::restoreOpacity()
@@ -51,7 +61,9 @@ void ConsoleHiding::toggleHidden()
         // The window itself may have been taken off the screen (closed by the
         // window manager): it is shown again, then slid or faded in.
         view.showConsole();
-    } else if (console_.keepReachable && console_.compositorPlaces) {
+        // A console brought back needs no more watching that it went.
+        placeChecks_ = 0;
+    } else if (console_.keepReachable && !console_.moves()) {
         // Put away there it would be taken off the screen, with no icon to
         // bring it back.
         return;
@@ -80,23 +92,76 @@ void ConsoleHiding::bringBack(qint64 left)
     hideFade_ = 0;
     heldSteps_ = 0;
     slidTwips_ = 0;
+    placeChecks_ = 0;
     view.placeLeft(left);
+    view.setPutAway(false);
     restoreOpacity();
     finish(false);
+}
+
+void ConsoleHiding::endSlide()
+{
+    finish(!console_.hidden);
+    console_.services().view.setTimerRunning(ConsoleView::Timer::Slide, false);
+    // A console faded out for the pop-up meanwhile, whose fade-in was
+    // skipped because it was put away, is seen again.
+    restoreOpacity();
+}
+
+void ConsoleHiding::checkSlidAway()
+{
+    ConsoleView &view = console_.services().view;
+    const std::optional<qint64> standing = view.standingLeftTwips();
+    // Gone most of the way: a window manager may keep a little more of a
+    // window on screen than asked.
+    const bool gone = standing && 2 * std::abs(*standing - slideFrom_) >= std::abs(slidTwips_);
+    if (!gone && --placeChecks_ > 0)
+        return;
+    placeChecks_ = 0;
+    view.setTimerRunning(ConsoleView::Timer::Slide, false);
+    // Gone, or never seen while waiting: nothing tells that the slide failed.
+    if (gone || !standing) {
+        if (!console_.hidden)
+            endSlide();
+        return;
+    }
+    // The window manager keeps the console on screen: it comes back to where
+    // it is shown, and is put away by fading from now on.
+    console_.placesRefused = true;
+    view.placeLeft(shownLeft());
+    slidTwips_ = 0;
+    heldSteps_ = 0;
+    if (console_.hidden) {
+        // A hidden start: out of sight at once.
+        fadeOutAtOnce();
+    } else if (console_.keepReachable) {
+        // Without a tray the console may not be put wholly out of sight.
+        finish(false);
+    } else {
+        view.setTimerRunning(ConsoleView::Timer::HideFade, true);
+    }
 }
 
 void ConsoleHiding::slideStep()
 {
     ConsoleView &view = console_.services().view;
-    if (slideCount_ >= SlideSteps) {
-        slideCount_ = 0;
-        finish(!console_.hidden);
-        view.setTimerRunning(ConsoleView::Timer::Slide, false);
-        // A console faded out for the pop-up meanwhile, whose fade-in was
-        // skipped because it was put away, is seen again.
-        restoreOpacity();
+    if (placeChecks_ > 0) {
+        checkSlidAway();
         return;
     }
+    if (slideCount_ >= SlideSteps) {
+        slideCount_ = 0;
+        // A hide is over once the window manager has let the console go.
+        if (!console_.hidden && slidTwips_ != 0) {
+            placeChecks_ = PlaceChecks;
+            checkSlidAway();
+            return;
+        }
+        endSlide();
+        return;
+    }
+    if (slideCount_ == 0 && !console_.hidden)
+        slideFrom_ = view.standingLeftTwips().value_or(view.leftTwips());
     ++slideCount_;
     const int step = console_.hidden ? -SlideStepTwips : SlideStepTwips;
     if (console_.hidden && heldSteps_ > 0) {
@@ -116,11 +181,18 @@ void ConsoleHiding::slideStep()
 
 void ConsoleHiding::hideFadeStep()
 {
+    ConsoleView &view = console_.services().view;
+    // A console taken off the screen comes back before it fades in.
+    if (hideFade_ == 0 && console_.hidden)
+        view.setPutAway(false);
     // 17 steps of 15 reach 255; the 18th tick ends the fade.
     if (hideFade_ > Opaque - FadeStep) {
         hideFade_ = 0;
         finish(!console_.hidden);
-        console_.services().view.setTimerRunning(ConsoleView::Timer::HideFade, false);
+        view.setTimerRunning(ConsoleView::Timer::HideFade, false);
+        // Where no fade shows, the console is taken off the screen instead.
+        if (console_.hidden && !console_.opacityShown())
+            view.setPutAway(true);
         return;
     }
     hideFade_ += FadeStep;
@@ -137,12 +209,18 @@ void ConsoleHiding::hideAtStart(qint64 shownLeft)
         slidTwips_ = SlideSteps * SlideStepTwips;
     } else {
         slidTwips_ = 0;
-        setAlpha(0);
+        fadeOutAtOnce();
     }
     // A console faded out stands where it is shown too, so that it does not
     // jump when it fades in.
     view.placeLeft(shownLeft + slidTwips_);
     view.offerShow(true);
+    // Slid away, it is seen to have gone once the window manager places it.
+    if (slidTwips_ != 0) {
+        slideFrom_ = shownLeft;
+        placeChecks_ = PlaceChecks;
+        view.setTimerRunning(ConsoleView::Timer::Slide, true);
+    }
 }
 
 void ConsoleHiding::fadeOutForPopup()

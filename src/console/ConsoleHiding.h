@@ -17,6 +17,9 @@ public:
     static constexpr int FadeStep = 15;
     // What a console slid away keeps on screen when it must stay within reach.
     static constexpr int StripTwips = 225;
+    // Ticks of the slide timer given to the window manager to move a console
+    // slid away before the slide counts as refused.
+    static constexpr int PlaceChecks = 2000;
 
     explicit ConsoleHiding(ConsoleCore &console);
 
@@ -47,8 +50,15 @@ public:
 
 private:
     void refreshHidden();
+    void endSlide();
+    // Waits, a tick at a time, for the window manager to show the console
+    // where a slide put it; where it keeps it on screen, puts it away by
+    // fading instead.
+    void checkSlidAway();
     void finish(bool hidden);
     void setAlpha(int alpha);
+    // Transparent, or off the screen where no opacity shows.
+    void fadeOutAtOnce();
     // Full opacity again, where something left the console faded.
     void restoreOpacity();
 
@@ -65,4 +75,8 @@ private:
     // Steps of a hide that left the console where it was, so as to keep it
     // within reach; the show that follows takes them first, in place.
     int heldSteps_ = 0;
+    // Ticks left to see a console slid away where it was put.
+    int placeChecks_ = 0;
+    // Where the window system showed the console when it began to slide away.
+    qint64 slideFrom_ = 0;
 };

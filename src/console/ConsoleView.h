@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <optional>
+
 // What the console's logic asks of the console window, beyond showing the
 // meter. The window implements it; tests implement it with a recorder.
 class ConsoleView : public MeterView {
@@ -18,6 +20,10 @@ public:
     virtual void placeTop(qint64 twips) = 0;
     virtual qint64 leftTwips() const = 0;
     virtual qint64 topTwips() const = 0;
+    // Where the window system shows the console's left edge, which a window
+    // manager may have chosen over the place asked for. Unknown while it is
+    // not shown.
+    virtual std::optional<qint64> standingLeftTwips() const = 0;
     // Whether the console placed there would be seen on one of the screens.
     virtual bool fitsOnScreen(qint64 leftTwips, qint64 topTwips) const = 0;
     // The compositor moves the console with the pointer, from the button press
@@ -25,6 +31,9 @@ public:
     virtual void startSystemMove() = 0;
     // The console's opacity, 0 (invisible) to 255 (opaque).
     virtual void setOpacity(int alpha) = 0;
+    // The console's window is taken off the screen, or put back: a console
+    // faded out where no opacity shows.
+    virtual void setPutAway(bool away) = 0;
     // Above all other windows, or in the normal order.
     virtual void setOnTop(bool onTop) = 0;
     // The pointer over the console says whether it can be dragged.

@@ -3,6 +3,7 @@
 
 #include "ConsoleCore.h"
 #include "SkinShape.h"
+#include "language/ToolWindows.h"
 #include "language/Twips.h"
 #include "store/DisplayPlatform.h"
 
@@ -48,15 +49,25 @@ void paintFigure(QLabel &figure)
 ConsoleWindow::ConsoleWindow(QWidget *parent)
     : CatalogueWindow(catalogue::console(), parent, Qt::Tool)
     , placed_(twips::toWindowPixels(catalogue::console().left), twips::toWindowPixels(catalogue::console().top))
-    , placedByCompositor_(displayplatform::placedByCompositor(QGuiApplication::platformName()))
 {
     // Until the console is placed from the store it stands where it was
     // designed to (a console hidden by fading keeps that left edge).
     move(placed_);
     // The console's outline is its skin's: the pure red around it is cut away.
-    const auto *skin = control<QLabel>(QStringLiteral("picMainSkin"));
-    const QRegion outline = outlineRegion(skinBox(skin->pixmap().toImage(), skin->size()));
-    if (displayplatform::cutsWindowsToMasks(QGuiApplication::platformName())) {
+    auto *skin = control<QLabel>(QStringLiteral("picMainSkin"));
+    const QImage box = skinBox(skin->pixmap().toImage(), skin->size());
+    const QRegion outline = outlineRegion(box);
+    const QString platform = QGuiApplication::platformName();
+    const bool cutByWindowSystem = displayplatform::cutsWindowsToMasks(platform);
+    // Where a compositor draws the desktop the red becomes transparent pixels:
+    // a Wayland compositor cuts no window to a shape, and one that runs X11
+    // windows may draw them whole.
+    if (!cutByWindowSystem || (platform == QLatin1String("xcb") && desktopShowsOpacity())) {
+        setAttribute(Qt::WA_TranslucentBackground);
+        skin->setAutoFillBackground(false);
+        skin->setPixmap(QPixmap::fromImage(seeThroughSkin(box, outline)));
+    }
+    if (cutByWindowSystem) {
         // The windowing system cuts the window to its outline. A widget mask
         // would also clip each repaint of the figures to this many-sided
         // region, which costs more than painting them.
@@ -198,13 +209,20 @@ void ConsoleWindow::startSystemMove()
         window->startSystemMove();
 }
 
+std::optional<qint64> ConsoleWindow::standingLeftTwips() const
+{
+    const std::optional<QPoint> at = shownAt(*this);
+    return at ? std::optional(twips::fromPixels(at->x())) : std::nullopt;
+}
+
 void ConsoleWindow::setOpacity(int alpha)
 {
-    if (!placedByCompositor_) {
-        setAlpha(alpha);
-        return;
-    }
-    putAway_ = alpha == 0;
+    setAlpha(alpha);
+}
+
+void ConsoleWindow::setPutAway(bool away)
+{
+    putAway_ = away;
     CatalogueWindow::setVisible(wanted_ && !putAway_);
 }
 

@@ -27,9 +27,11 @@ public:
     void placeTop(qint64 twips) override;
     qint64 leftTwips() const override;
     qint64 topTwips() const override;
+    std::optional<qint64> standingLeftTwips() const override;
     bool fitsOnScreen(qint64 leftTwips, qint64 topTwips) const override;
     void startSystemMove() override;
     void setOpacity(int alpha) override;
+    void setPutAway(bool away) override;
     void setOnTop(bool onTop) override;
     void setMovableCursor(bool movable) override;
     void setTimerRunning(Timer timer, bool running) override;
@@ -76,9 +78,7 @@ private:
     // window's place relative to their own frame (0, 0), so the window's own
     // idea of its position cannot be read back.
     QPoint placed_;
-    // Where the compositor places the windows it makes none transparent
-    // either: a console faded out is put away instead, until it fades in.
-    const bool placedByCompositor_;
+    // Taken off the screen: a console faded out where no opacity shows.
     bool putAway_ = false;
     bool wanted_ = false;
 };

@@ -26,3 +26,13 @@ QImage skinBox(const QImage &skin, const QSize &box)
     painter.drawImage(0, 0, skin);
     return image;
 }
+
+QImage seeThroughSkin(const QImage &box, const QRegion &outline)
+{
+    QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setClipRegion(outline);
+    painter.drawImage(0, 0, box);
+    return image;
+}

@@ -10,3 +10,7 @@ QRegion outlineRegion(const QImage &picture);
 
 // The console's skin box: the skin at its top left corner, pure red around it.
 QImage skinBox(const QImage &skin, const QSize &box);
+
+// The skin box as a picture with transparency: the outline's pixels as they
+// are, every other one fully transparent.
+QImage seeThroughSkin(const QImage &box, const QRegion &outline);

@@ -48,9 +48,6 @@ void OptionsLogic::load(OptionsForm &form) const
     const SettingsStore &store = console_.services().store;
     const auto read = [&store](const schema::Value &value) { return store.value(HKLM, value.path); };
 
-    form.hideCompletelyEnabled = !console_.oldWindows;
-    if (console_.oldWindows)
-        form.hideCompletely = false;
     if (!firstRun()) {
         form.laterButtonsEnabled = true;
         // The language in force, which is the stored one when it has a file.
@@ -73,6 +70,11 @@ void OptionsLogic::load(OptionsForm &form) const
         form.indivisible = read(schema::options::Indivisible) == schema::FlagOn;
         form.hideCompletely = read(schema::options::OldHideWay) == schema::truthText(false);
     }
+    // The choice is offered where this desktop allows both styles; elsewhere
+    // the box shows the one it allows.
+    form.hideCompletelyEnabled = console_.opacityShown() && console_.moves();
+    if (!form.hideCompletelyEnabled)
+        form.hideCompletely = !console_.moves();
     form.alarmEnabled = form.customPackage;
 }
 
@@ -167,7 +169,10 @@ bool OptionsLogic::saveOptions(OptionsForm &form)
     store.write(HKLM, schema::OptionsKey + QStringLiteral("indivisible"), flag(form.indivisible));
     write(schema::options::Top, flag(form.onTop));
 
-    write(schema::options::OldHideWay, schema::truthText(!form.hideCompletely));
+    // A style this desktop imposes does not replace the one chosen, which a
+    // desktop that allows both takes again.
+    if (form.hideCompletelyEnabled)
+        write(schema::options::OldHideWay, schema::truthText(!form.hideCompletely));
     // Whatever the style, the console comes back now where it is shown (slid
     // back from wherever it was slid away, opaque), and the store says so.
     console_.hiding().bringBack(console_.hiding().shownLeft());

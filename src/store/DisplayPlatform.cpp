@@ -15,13 +15,14 @@ Choice choose(const Environment &environment)
 {
     if (!environment.qtPlatform.isEmpty())
         return Choice::Qt;
-    // Every designed behaviour (the console's place, its drag and slide, the
-    // pop-up over the taskbar) needs absolute positions, which only X11 gives:
-    // a Wayland session that runs XWayland is used through it.
+    // A Wayland session is used natively even where it runs XWayland: its
+    // compositor keeps X11 windows where it chose (or wholly on screen, or in
+    // the middle), so the console could not slide there either, and the tray
+    // icon, the notifications and the see-through corners serve alike.
+    if (!environment.waylandDisplay.isEmpty())
+        return Choice::Wayland;
     if (!environment.x11Display.isEmpty())
         return Choice::X11;
-    if (!environment.waylandDisplay.isEmpty())
-        return Choice::Qt;
     return Choice::Offscreen;
 }
 
@@ -30,6 +31,9 @@ QStringList qtArguments(Choice choice, const QString &appId)
     switch (choice) {
     case Choice::X11:
         return {QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("-name"), appId};
+    case Choice::Wayland:
+        // XWayland where Qt's Wayland platform is not installed.
+        return {QStringLiteral("-platform"), QStringLiteral("wayland;xcb"), QStringLiteral("-name"), appId};
     case Choice::Offscreen:
         return {QStringLiteral("-platform"), QStringLiteral("offscreen")};
     case Choice::Qt:

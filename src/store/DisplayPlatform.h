@@ -18,8 +18,9 @@ struct Environment {
 Environment fromProcess();
 
 enum class Choice {
-    Qt,        // the user's QT_QPA_PLATFORM, or Qt's own default
-    X11,       // Qt's xcb platform: a Wayland session that also offers X11
+    Qt,        // the user's QT_QPA_PLATFORM
+    Wayland,   // a Wayland session: Qt's Wayland platform, else XWayland
+    X11,       // Qt's xcb platform: an X11 session
     Offscreen, // no display at all: the meter runs without windows
 };
 

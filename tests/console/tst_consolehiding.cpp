@@ -17,7 +17,7 @@ struct Console : ConsoleFixture {
     int runTimer(Timer timer)
     {
         int ticks = 0;
-        while (view.running(timer) && ticks < 1000) {
+        while (view.running(timer) && ticks < 10000) {
             ++ticks;
             switch (timer) {
             case Timer::Slide:
@@ -37,7 +37,7 @@ struct Console : ConsoleFixture {
 
 void slideToTheEnd(ConsoleFixture &c)
 {
-    for (int tick = 0; c.view.running(Timer::Slide) && tick < 1000; ++tick)
+    for (int tick = 0; c.view.running(Timer::Slide) && tick < 10000; ++tick)
         c.core.hiding().slideStep();
 }
 
@@ -70,6 +70,10 @@ private slots:
     void closingHidesAndShowingShowsTheWindow();
     void withoutATrayTheConsoleStaysWithinReach_data();
     void withoutATrayTheConsoleStaysWithinReach();
+    void whereTheWindowManagerKeepsTheConsoleItFadesInstead_data();
+    void whereTheWindowManagerKeepsTheConsoleItFadesInstead();
+    void aHiddenStartTheWindowManagerKeepsOnScreenIsFadedOut();
+    void aWindowManagerSlowToMoveTheConsoleStillLetsItSlide();
 };
 
 void TestConsoleHiding::slideAwayAndBackReturnsToTheStart()
@@ -247,18 +251,29 @@ void TestConsoleHiding::whereTheCompositorPlacesTheConsoleItFadesInsteadOfSlidin
     c.set("Options\\OldHideWay", "True");
     c.set("Options\\Caché", "True");
     c.run();
-    // A hidden start is faded out, not slid away.
-    QCOMPARE(c.view.alphas, QList<int>{0});
+    // A hidden start is taken off the screen, not slid away: no opacity shows
+    // there.
+    QVERIFY(c.view.putAway);
+    QVERIFY(c.view.alphas.isEmpty());
     const qint64 left = c.view.left;
 
-    c.view.alphas.clear();
     c.core.hiding().toggleHidden();
     QVERIFY(!c.view.running(Timer::Slide));
+    c.core.hiding().hideFadeStep();
+    QVERIFY(!c.view.putAway);
     while (c.view.running(Timer::HideFade))
         c.core.hiding().hideFadeStep();
-    QCOMPARE(c.view.alphas, steps(15, 255, 15));
+    QVERIFY(c.view.alphas.isEmpty());
     QCOMPARE(c.view.left, left);
     QCOMPARE(c.get("Options\\Caché"), QStringLiteral("False"));
+
+    c.core.hiding().toggleHidden();
+    while (c.view.running(Timer::HideFade)) {
+        QVERIFY(!c.view.putAway);
+        c.core.hiding().hideFadeStep();
+    }
+    QVERIFY(c.view.putAway);
+    QCOMPARE(c.get("Options\\Caché"), QStringLiteral("True"));
     // The chosen style stays stored for a desktop where the console slides.
     QCOMPARE(c.get("Options\\OldHideWay"), QStringLiteral("True"));
 }
@@ -348,6 +363,100 @@ void TestConsoleHiding::withoutATrayTheConsoleStaysWithinReach()
     QVERIFY(!c.view.running(Timer::HideFade));
     QVERIFY(!c.view.running(Timer::Slide));
     QCOMPARE(c.get("Options\\Caché"), QStringLiteral("False"));
+}
+
+void TestConsoleHiding::whereTheWindowManagerKeepsTheConsoleItFadesInstead_data()
+{
+    QTest::addColumn<bool>("opacityShows");
+    QTest::addColumn<bool>("withTray");
+    QTest::addRow("opacity shows: fades out") << true << true;
+    QTest::addRow("no opacity: taken off the screen") << false << true;
+    QTest::addRow("no tray: stays shown") << true << false;
+}
+
+void TestConsoleHiding::whereTheWindowManagerKeepsTheConsoleItFadesInstead()
+{
+    QFETCH(bool, opacityShows);
+    QFETCH(bool, withTray);
+    Console c;
+    c.core.oldWindows = !opacityShows;
+    c.core.keepReachable = !withTray;
+    const qint64 start = c.view.left;
+    c.view.followsPlace = false;
+    c.view.standingLeft = start;
+    c.core.hiding().toggleHidden();
+    c.runTimer(Timer::Slide);
+    // Back where it is shown, and never said to be hidden while on screen.
+    QCOMPARE(c.view.left, start);
+    QVERIFY(c.core.placesRefused);
+    if (!withTray) {
+        QVERIFY(!c.view.running(Timer::HideFade));
+        QCOMPARE(c.get("Options\\Caché"), QStringLiteral("False"));
+        QCOMPARE(c.view.offersShow, std::optional<bool>(false));
+        return;
+    }
+    QCOMPARE(c.get("Options\\Caché"), QStringLiteral("False"));
+    c.runTimer(Timer::HideFade);
+    QCOMPARE(c.view.alphas, opacityShows ? steps(240, 0, -15) : QList<int>{});
+    QCOMPARE(c.view.putAway, !opacityShows);
+    QCOMPARE(c.get("Options\\Caché"), QStringLiteral("True"));
+    QCOMPARE(c.view.offersShow, std::optional<bool>(true));
+
+    // "Montrer" fades it in where it stands; later hides fade at once.
+    c.core.hiding().toggleHidden();
+    QVERIFY(!c.view.running(Timer::Slide));
+    c.runTimer(Timer::HideFade);
+    QVERIFY(!c.view.putAway);
+    QCOMPARE(c.view.left, start);
+    QCOMPARE(c.get("Options\\Caché"), QStringLiteral("False"));
+    c.core.hiding().toggleHidden();
+    QVERIFY(!c.view.running(Timer::Slide));
+    QVERIFY(c.view.running(Timer::HideFade));
+}
+
+void TestConsoleHiding::aHiddenStartTheWindowManagerKeepsOnScreenIsFadedOut()
+{
+    ConsoleFixture c;
+    c.set("Options\\OldHideWay", "True");
+    c.set("Options\\Caché", "True");
+    c.set("Options\\X", "12000");
+    c.view.followsPlace = false;
+    c.run();
+    QCOMPARE(c.view.left, qint64(12000 + 45 * 75));
+    // Until the window is shown nothing is known; then the window manager
+    // keeps it at the place it chose.
+    QVERIFY(c.view.running(Timer::Slide));
+    c.core.hiding().slideStep();
+    c.view.standingLeft = 12000 + 75;
+    slideToTheEnd(c);
+    QCOMPARE(c.view.left, qint64(12000));
+    QCOMPARE(c.view.alphas, QList<int>{0});
+    QCOMPARE(c.get("Options\\Caché"), QStringLiteral("True"));
+    c.core.hiding().toggleHidden();
+    QVERIFY(!c.view.running(Timer::Slide));
+    c.core.hiding().hideFadeStep();
+    QCOMPARE(c.view.alphas.last(), 15);
+}
+
+void TestConsoleHiding::aWindowManagerSlowToMoveTheConsoleStillLetsItSlide()
+{
+    Console c;
+    const qint64 start = c.view.left;
+    c.view.followsPlace = false;
+    c.view.standingLeft = start;
+    c.core.hiding().toggleHidden();
+    for (int tick = 0; tick < 45 + 100; ++tick)
+        c.core.hiding().slideStep();
+    QVERIFY(c.view.running(Timer::Slide));
+    QCOMPARE(c.get("Options\\Caché"), QStringLiteral("False"));
+    // Most of the way is enough: some keep a little more on screen.
+    c.view.standingLeft = start + 45 * 75 - 75;
+    c.core.hiding().slideStep();
+    QVERIFY(!c.view.running(Timer::Slide));
+    QCOMPARE(c.view.left, start + 45 * 75);
+    QCOMPARE(c.get("Options\\Caché"), QStringLiteral("True"));
+    QVERIFY(!c.core.placesRefused);
+    QVERIFY(c.view.alphas.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestConsoleHiding)

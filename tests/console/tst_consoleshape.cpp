@@ -89,6 +89,20 @@ void TestConsoleShape::realSkin()
     QVERIFY(!region.contains(QPoint(0, 0)));    // a rounded corner
     QVERIFY(region.contains(QPoint(125, 50)));  // the face
     QVERIFY(!region.contains(QPoint(250, 50))); // the red frame
+
+    // Drawn where a compositor shows transparent pixels: the outline's pixels
+    // as they are, nothing elsewhere, so no red shows around the console.
+    const QImage seeThrough = seeThroughSkin(box, region);
+    QCOMPARE(seeThrough.size(), box.size());
+    for (int y = 0; y < box.height(); ++y) {
+        for (int x = 0; x < box.width(); ++x) {
+            const QRgb pixel = seeThrough.pixel(x, y);
+            if (region.contains(QPoint(x, y)))
+                QCOMPARE(pixel, box.pixel(x, y));
+            else
+                QCOMPARE(qAlpha(pixel), 0);
+        }
+    }
 }
 
 QTEST_MAIN(TestConsoleShape)

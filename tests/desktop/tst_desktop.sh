@@ -180,6 +180,10 @@ face=$(import -window root -crop 1x1+$((cx + 125))+$((cy + 50)) -depth 8 txt:- |
 check "the console's corner shows the desktop, not the skin" grep -q -v -i 'FF0000' <<<"$corner"
 check "the corner is cut away" grep -q -i -E '#(7F7F7F|808080|000000)' <<<"$corner"
 check "the face is the console's" grep -q -v -i -E '#(7F7F7F|808080|000000)' <<<"$face"
+# Under a compositing manager the red is drawn as transparent pixels too, for
+# the compositors that draw a window whole whatever its shape.
+depth() { xwininfo -id "$1" 2>/dev/null | awk '/Depth:/{print $NF}'; }
+check "with a compositing manager the console has an alpha channel" [ "$(depth "$console")" = 32 ]
 
 icon=$(icon_of "$meter_pid")
 check "the tray icon is there" [ -n "$icon" ]
@@ -372,6 +376,7 @@ options OldHideWay=False X=9000 Y=400
 check "a meter without a compositing manager" start_meter nocompositor
 console=$(window_of "$meter_pid" 250 101)
 if [ -n "$console" ]; then
+  check "without one it is cut to its shape alone" [ "$(depth "$console")" = 24 ]
   menu "$meter_pid" Up Up Return
   check "Cacher slides the console away" wait_for "$patience" at_place "$console" "825 26"
   check "opaque still" opaque "$console"

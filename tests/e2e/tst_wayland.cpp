@@ -126,7 +126,8 @@ class TestWayland : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void xwaylandWhenTheSessionOffersIt();
+    void waylandEvenWhereTheSessionRunsXWayland();
+    void theUsersX11IsKept();
     void waylandAlone();
     void statusNotifierItem();
     void aWarningWithoutANotificationServiceIsShownAllTheSame();
@@ -227,13 +228,36 @@ void TestWayland::stop(QProcess &meter)
     QVERIFY2(meter.exitCode() == 0, meter.readAllStandardError().constData());
 }
 
-void TestWayland::xwaylandWhenTheSessionOffersIt()
+namespace {
+// Whether the running meter has loaded that platform plugin.
+bool loaded(const QProcess &meter, const QString &plugin)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(meter.processId()));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(plugin.toLatin1());
+}
+} // namespace
+
+void TestWayland::waylandEvenWhereTheSessionRunsXWayland()
+{
+    MeterHome home;
+    QProcess meter;
+    QVERIFY(start(meter, home, true));
+    QTRY_VERIFY_WITH_TIMEOUT(loaded(meter, "libqwayland"), Patience);
+    QVERIFY(!loaded(meter, "libqxcb"));
+    stop(meter);
+}
+
+void TestWayland::theUsersX11IsKept()
 {
     MeterHome home;
     QVERIFY(home.set("SOFTWARE\\Dialmeter\\Options\\X", "3000"));
     QVERIFY(home.set("SOFTWARE\\Dialmeter\\Options\\Y", "1500"));
     QProcess meter;
-    QVERIFY(start(meter, home, true));
+    QProcessEnvironment environment = session(home, true);
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    meter.setProcessEnvironment(environment);
+    meter.start(DIALMETER_BIN, {});
+    QVERIFY(meter.waitForStarted());
 
     // The console is an X window of the meter, of its designed size.
     QProcessEnvironment x11 = QProcessEnvironment::systemEnvironment();

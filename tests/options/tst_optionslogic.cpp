@@ -53,6 +53,8 @@ private slots:
     void confirmingWhileHiddenBringsTheConsoleBack();
     void whereTheCompositorPlacesTheConsoleOkKeepsItsStoredPlace_data();
     void whereTheCompositorPlacesTheConsoleOkKeepsItsStoredPlace();
+    void theHidingStylesOfferedAreThoseTheDesktopAllows_data();
+    void theHidingStylesOfferedAreThoseTheDesktopAllows();
 };
 
 void TestOptionsLogic::firstRunShowsTheDesignAndItsOkWritesEverything()
@@ -377,12 +379,46 @@ void TestOptionsLogic::whereTheCompositorPlacesTheConsoleOkKeepsItsStoredPlace()
     OptionsLogic logic{o.core};
     OptionsForm form;
     logic.load(form);
-    form.hideCompletely = true;
     QVERIFY(logic.ok(form));
     const QString missing = SettingsStore::ErrorText;
     QCOMPARE(o.get("Options\\X"), x.isNull() ? missing : x);
     QCOMPARE(o.get("Options\\Y"), x.isNull() ? missing : QStringLiteral("1500"));
-    QCOMPARE(o.get("Options\\OldHideWay"), QStringLiteral("False"));
+}
+
+void TestOptionsLogic::theHidingStylesOfferedAreThoseTheDesktopAllows_data()
+{
+    QTest::addColumn<bool>("opacityShows");
+    QTest::addColumn<bool>("compositorPlaces");
+    QTest::addColumn<bool>("placesRefused");
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<bool>("fades");
+    QTest::addRow("both styles") << true << false << false << true << false;
+    QTest::addRow("no opacity: slides") << false << false << false << false << false;
+    QTest::addRow("compositor places: fades") << true << true << false << false << true;
+    QTest::addRow("window manager keeps it: fades") << true << false << true << false << true;
+    QTest::addRow("neither: taken off the screen") << false << false << true << false << true;
+}
+
+void TestOptionsLogic::theHidingStylesOfferedAreThoseTheDesktopAllows()
+{
+    QFETCH(bool, opacityShows);
+    QFETCH(bool, compositorPlaces);
+    QFETCH(bool, placesRefused);
+    QFETCH(bool, offered);
+    QFETCH(bool, fades);
+    Options o;
+    o.set("Options\\OldHideWay", "True");
+    o.core.oldWindows = !opacityShows;
+    o.core.compositorPlaces = compositorPlaces;
+    o.core.placesRefused = placesRefused;
+    OptionsForm form;
+    o.logic.load(form);
+    QCOMPARE(form.hideCompletelyEnabled, offered);
+    QCOMPARE(form.hideCompletely, fades);
+    // What a desktop imposes leaves the choice stored for one that offers it.
+    form.hideCompletely = true;
+    QVERIFY(o.logic.ok(form));
+    QCOMPARE(o.get("Options\\OldHideWay"), offered ? QStringLiteral("False") : QStringLiteral("True"));
 }
 
 QTEST_GUILESS_MAIN(TestOptionsLogic)

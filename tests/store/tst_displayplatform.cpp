@@ -20,9 +20,9 @@ void TestDisplayPlatform::choice_data()
     QTest::addColumn<QString>("wayland");
     QTest::addColumn<Choice>("expected");
 
-    QTest::addRow("Wayland session with XWayland: X11") << "" << ":0" << "wayland-0" << Choice::X11;
+    QTest::addRow("Wayland session with XWayland: Wayland") << "" << ":0" << "wayland-0" << Choice::Wayland;
     QTest::addRow("X11 session") << "" << ":0" << "" << Choice::X11;
-    QTest::addRow("Wayland alone: Qt's own choice") << "" << "" << "wayland-0" << Choice::Qt;
+    QTest::addRow("Wayland alone") << "" << "" << "wayland-0" << Choice::Wayland;
     QTest::addRow("the user's platform is kept") << "wayland" << ":0" << "wayland-0" << Choice::Qt;
     QTest::addRow("the user's list is kept") << "wayland;xcb" << ":0" << "wayland-0" << Choice::Qt;
     QTest::addRow("no display at all") << "" << "" << "" << Choice::Offscreen;

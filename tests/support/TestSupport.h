@@ -132,9 +132,11 @@ public:
     void placeTop(qint64 twips) override { top = twips; }
     qint64 leftTwips() const override { return left; }
     qint64 topTwips() const override { return top; }
+    std::optional<qint64> standingLeftTwips() const override { return followsPlace ? left : standingLeft; }
     bool fitsOnScreen(qint64 l, qint64 t) const override { return screen.intersects(QRect(l / 15, t / 15, 250, 101)); }
     void startSystemMove() override { ++systemMoves; }
     void setOpacity(int a) override { alphas << a; }
+    void setPutAway(bool away) override { putAway = away; }
     void setOnTop(bool on) override { onTop = on; }
     void setMovableCursor(bool m) override { movableCursor = m; }
     void setTimerRunning(Timer timer, bool running) override
@@ -169,6 +171,11 @@ public:
     qint64 top = -1;
     int systemMoves = 0;
     QList<int> alphas;
+    bool putAway = false;
+    // Whether the window manager puts the console where it is placed; if not,
+    // where it shows it (unknown: not shown).
+    bool followsPlace = true;
+    std::optional<qint64> standingLeft;
     bool onTop = false;
     bool movableCursor = false;
     QMap<Timer, bool> timers;

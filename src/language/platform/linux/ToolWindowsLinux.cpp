@@ -82,3 +82,30 @@ void keepOutOfTaskSwitchers(QWidget &window)
                         static_cast<uint32_t>(states.size()), states.data());
     xcb_flush(connection);
 }
+
+std::optional<QPoint> shownAt(const QWidget &window)
+{
+    if (!window.isVisible())
+        return std::nullopt;
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
+        return window.geometry().topLeft();
+    // Asked of the X server itself: the toolkit's idea of the place is the
+    // one it asked for until the window manager's answer comes.
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    xcb_get_window_attributes_reply_t *attributes =
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, id), nullptr);
+    const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(attributes);
+    if (!viewable)
+        return std::nullopt;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_translate_coordinates_reply_t *place =
+        xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, id, root, 0, 0), nullptr);
+    if (!place)
+        return std::nullopt;
+    const qreal ratio = window.devicePixelRatioF();
+    const QPoint at(qRound(place->dst_x / ratio), qRound(place->dst_y / ratio));
+    std::free(place);
+    return at;
+}

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "language/ToolWindows.h"
 
+#include <QWidget>
+
 // Qt gives a tool window the WS_EX_TOOLWINDOW style on Windows, which keeps it
 // out of the taskbar and of Alt+Tab: there is nothing to add.
 void keepOutOfTaskSwitchers(QWidget &)
@@ -11,4 +13,10 @@ void keepOutOfTaskSwitchers(QWidget &)
 bool desktopShowsOpacity()
 {
     return true;
+}
+
+// Windows moves a window where it is asked to, and tells the toolkit.
+std::optional<QPoint> shownAt(const QWidget &window)
+{
+    return window.isVisible() ? std::optional(window.geometry().topLeft()) : std::nullopt;
 }
