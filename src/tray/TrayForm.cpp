@@ -247,10 +247,15 @@ void TrayForm::showNotice(const QString &total, const QString &since)
     const QString title = popupWindow_->labelText(QStringLiteral("Label1")).trimmed();
     const QString text = popupWindow_->labelText(QStringLiteral("Label4")) + total + QLatin1Char('\n') + since;
     notice_.show(title, text, [this](const QString &why) {
-        // Said once: the figures stay on the console meanwhile.
         if (!noticeFailureTold_)
             std::fprintf(stderr, "dialmeter: the desktop shows no notifications (%s)\n", qPrintable(why));
         noticeFailureTold_ = true;
+        // The pop-up itself then, where the compositor places it, for as long
+        // as the notification would have stayed.
+        if (popupWindow_) {
+            popupWindow_->show();
+            QTimer::singleShot(NoticeMilliseconds, popupWindow_.get(), &QWidget::hide);
+        }
     });
 }
 

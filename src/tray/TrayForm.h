@@ -70,7 +70,9 @@ private:
     PopupAnimation *popup_ = nullptr;
     YearReport *report_ = nullptr;
     QStringListModel *reportLines_;
-    DesktopNotifier notice_{5000}; // the pop-up's figures, shown a few seconds
+    // The pop-up's figures as a notification, shown a few seconds.
+    static constexpr int NoticeMilliseconds = 5000;
+    DesktopNotifier notice_{NoticeMilliseconds};
     // Asked once: on a panel of StatusNotifierItems each question costs a
     // connection to the session bus.
     const bool hasTray_;

@@ -8,6 +8,7 @@
 
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QListView>
 #include <QScreen>
@@ -77,6 +78,7 @@ private slots:
     void popupIsOneWindowReadyBeforeItIsSeen();
     void consoleStaysTheSameWindowWhenItGoesOnTop();
     void typedYearIsTakenAsTyped();
+    void withoutANotificationServiceThePopupShowsTheFigures();
 };
 
 void TestTrayForm::popupIsOneWindowReadyBeforeItIsSeen()
@@ -126,6 +128,20 @@ void TestTrayForm::consoleStaysTheSameWindowWhenItGoesOnTop()
     QVERIFY(console.isVisible());
     QCOMPARE(console.pos(), QPoint(100, 351));
     QCOMPARE(watcher.hidden, 0);
+}
+
+void TestTrayForm::withoutANotificationServiceThePopupShowsTheFigures()
+{
+    // Where the compositor places the windows the figures come as a
+    // notification; on a desktop without the service, in the pop-up itself.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+    Windows w;
+    w.core.compositorPlaces = true;
+    w.animation.startPopup();
+    CatalogueWindow *popup = w.tray.popupWindow();
+    QVERIFY(popup);
+    QTRY_VERIFY(popup->isVisible());
+    QCOMPARE(popup->control<QLabel>(QStringLiteral("Label2"))->text(), w.meter.monthTotal());
 }
 
 void TestTrayForm::typedYearIsTakenAsTyped()
