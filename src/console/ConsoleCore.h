@@ -78,6 +78,11 @@ public:
     // Whether the console's opacity is seen on this desktop; where it is not,
     // a console faded out is taken off the screen.
     bool opacityShown() const { return !oldWindows && !compositorPlaces; }
+    // Whether a console faded out is also taken off the screen: where no
+    // opacity shows, and where the window manager refused a slide (a
+    // compositor that keeps X11 windows in place may ignore their opacity
+    // too).
+    bool takenOffWhenFaded() const { return !opacityShown() || placesRefused; }
     // Whether the console is put away by sliding (the style chosen, where the
     // program may move its windows) rather than by fading.
     bool slides() const { return (slideToHide || keepReachable || oldWindows) && moves(); }

@@ -36,7 +36,7 @@ void ConsoleHiding::setAlpha(int alpha)
 void ConsoleHiding::fadeOutAtOnce()
 {
     setAlpha(0);
-    if (!console_.opacityShown())
+    if (console_.takenOffWhenFaded())
         console_.services().view.setPutAway(true);
 }
 
@@ -190,8 +190,8 @@ void ConsoleHiding::hideFadeStep()
         hideFade_ = 0;
         finish(!console_.hidden);
         view.setTimerRunning(ConsoleView::Timer::HideFade, false);
-        // Where no fade shows, the console is taken off the screen instead.
-        if (console_.hidden && !console_.opacityShown())
+        // Where a fade may not show, the console is taken off the screen too.
+        if (console_.hidden && console_.takenOffWhenFaded())
             view.setPutAway(true);
         return;
     }

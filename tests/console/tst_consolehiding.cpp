@@ -398,7 +398,8 @@ void TestConsoleHiding::whereTheWindowManagerKeepsTheConsoleItFadesInstead()
     QCOMPARE(c.get("Options\\Caché"), QStringLiteral("False"));
     c.runTimer(Timer::HideFade);
     QCOMPARE(c.view.alphas, opacityShows ? steps(240, 0, -15) : QList<int>{});
-    QCOMPARE(c.view.putAway, !opacityShows);
+    // Off the screen as well: such a window manager may show no opacity.
+    QVERIFY(c.view.putAway);
     QCOMPARE(c.get("Options\\Caché"), QStringLiteral("True"));
     QCOMPARE(c.view.offersShow, std::optional<bool>(true));
 
@@ -431,10 +432,12 @@ void TestConsoleHiding::aHiddenStartTheWindowManagerKeepsOnScreenIsFadedOut()
     slideToTheEnd(c);
     QCOMPARE(c.view.left, qint64(12000));
     QCOMPARE(c.view.alphas, QList<int>{0});
+    QVERIFY(c.view.putAway);
     QCOMPARE(c.get("Options\\Caché"), QStringLiteral("True"));
     c.core.hiding().toggleHidden();
     QVERIFY(!c.view.running(Timer::Slide));
     c.core.hiding().hideFadeStep();
+    QVERIFY(!c.view.putAway);
     QCOMPARE(c.view.alphas.last(), 15);
 }
 
