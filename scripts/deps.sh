@@ -21,7 +21,10 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-charts-dev libqt6
 # runs the meter on Xvfb with a window manager, a compositing manager and a tray
 # host; the Wayland test
 # runs it under weston (with XWayland, and Qt's Wayland platform) on a private
-# session bus (dbus-run-session).
+# session bus (dbus-run-session). The sway test runs sway headless with waybar
+# as panel and tray, a foot terminal as the user's window, wtype and Python (a
+# virtual pointer through libwayland-client) as input, grim for screenshots, and
+# reads sway's tree with jq and the session bus with gdbus.
 # The fuzz targets build with clang and its libFuzzer.
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 # Building the Debian package needs dpkg-shlibdeps and file; its test checks it
@@ -31,4 +34,5 @@ FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 # SQLite's own shell.
 PACKAGE_PACKAGES=(dpkg-dev file)
 TEST_PACKAGES=(faketime xvfb openbox picom trayer xdotool x11-utils imagemagick weston xwayland qt6-wayland dbus-daemon
-  "${PACKAGE_PACKAGES[@]}" lintian iproute2 procps inotify-tools appstream desktop-file-utils man-db sqlite3)
+  "${PACKAGE_PACKAGES[@]}" lintian iproute2 procps inotify-tools appstream desktop-file-utils man-db sqlite3
+  sway waybar grim wtype foot jq python3 libglib2.0-bin)
