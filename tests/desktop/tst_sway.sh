@@ -25,7 +25,7 @@ if [ "$(id -u)" = 0 ]; then
   id -u "$user" >/dev/null 2>&1 && command -v setpriv >/dev/null || { echo "SKIP: no user to run sway as"; exit 77; }
   mkdir -p "$shots" && chown "$user" "$shots"
   as_user() { setpriv --reuid="$user" --regid="$(id -g "$user")" --clear-groups env HOME=/tmp TMPDIR=/tmp "$@"; }
-  as_user test -x "$meter" -a -r "$store" || { echo "SKIP: $user cannot run $meter"; exit 77; }
+  as_user test -x "$meter" -a -x "$store" || { echo "SKIP: $user cannot run $meter"; exit 77; }
   exec setpriv --reuid="$user" --regid="$(id -g "$user")" --clear-groups \
     env HOME=/tmp TMPDIR=/tmp NATIVE_PLATFORM="$native_platform" bash "$0" "$meter" "$store" "$shots"
 fi
@@ -119,8 +119,15 @@ console_of() { # pid
 }
 has_console() { [ -n "$(console_of "$1")" ]; }
 no_console() { ! has_console "$1"; }
-views_of() { tree | jq --argjson pid "$1" '[.. | objects | select(.pid? == $pid and .type? != null)] | length'; }
-more_views() { [ "$(views_of "$1")" -gt "$2" ]; }
+# A window of the meter's other than its console (a message box), drawn: a
+# box is wider than the console, and its left edge lies beside it.
+box_drawn() { # pid
+  local bx by bw bh
+  read -r bx by bw bh < <(tree | jq -r --argjson pid "$1" '.. | objects | select(.pid? == $pid and .window_rect?
+    and (.window_rect.width != 250 or .window_rect.height != 101))
+    | "\(.rect.x + .window_rect.x) \(.rect.y + .window_rect.y) \(.window_rect.width) \(.window_rect.height)"' | head -n 1)
+  [ -n "${bh:-}" ] && drawn_at $((bx + 5)) $((by + bh / 2))
+}
 pixel() { grim -g "$1,$2 1x1" - 2>/dev/null | convert - -format '%[hex:p{0,0}]' info: 2>/dev/null; }
 desktop_at() { [ "$(pixel "$1" "$2")" = "$desktop" ]; }
 drawn_at() { local p; p=$(pixel "$1" "$2") && [ -n "$p" ] && [ "$p" != "$desktop" ]; }
@@ -173,6 +180,7 @@ run() {
     read -r x y w h <<<"$console"
     check "$name: the icon registers with waybar's watcher" wait_for "$patience" has_item
     check "$name: and is drawn in the bar" wait_for "$patience" icon_drawn
+    check "$name: the console is drawn" wait_for "$patience" drawn_at $((x + w / 2)) $((y + h / 2))
     check "$name: the console's corners show the desktop (#$desktop), not red or black" \
       wait_for "$patience" cut_away "$x" "$y" "$w" "$h"
     echo "  $name: corners $corners"
@@ -214,7 +222,7 @@ run() {
   wait_for "$patience" has_console "$pid"
   check "$name: the warning is noted as given" \
     wait_for "$patience" is_stored 'SOFTWARE\Dialmeter\Compte Rendu\Seuils' 80
-  check "$name: and shown in a window of the meter's" wait_for "$patience" more_views "$pid" 1
+  check "$name: and shown in a window of the meter's" wait_for "$patience" box_drawn "$pid"
   grim "$shots/$name-warning.png"
   kill -0 "$pid" 2>/dev/null || { echo "  the meter ended by itself:"; sed 's/^/  /' "$work/$name-warning.log"; }
   kill -TERM "$pid"
