@@ -6,8 +6,6 @@
 #include "store/Schema.h"
 #include "store/SettingsStore.h"
 
-#include <cstdlib>
-
 namespace {
 constexpr int HKLM = SettingsStore::LocalMachine;
 constexpr int Opaque = 255;
@@ -61,8 +59,12 @@ void ConsoleHiding::toggleHidden()
         // The window itself may have been taken off the screen (closed by the
         // window manager): it is shown again, then slid or faded in.
         view.showConsole();
-        // A console brought back needs no more watching that it went.
-        placeChecks_ = 0;
+        // A console brought back needs no more watching that it went, and is
+        // seen as it slides in.
+        if (placeChecks_ > 0) {
+            placeChecks_ = 0;
+            restoreOpacity();
+        }
     } else if (console_.keepReachable && !console_.moves()) {
         // Put away there it would be taken off the screen, with no icon to
         // bring it back.
@@ -112,9 +114,10 @@ void ConsoleHiding::checkSlidAway()
 {
     ConsoleView &view = console_.services().view;
     const std::optional<qint64> standing = view.standingLeftTwips();
-    // Gone most of the way: a window manager may keep a little more of a
-    // window on screen than asked.
-    const bool gone = standing && 2 * std::abs(*standing - slideFrom_) >= std::abs(slidTwips_);
+    // Gone the way asked, give or take a strip a window manager may keep on
+    // screen; a move the other way (a frame first mapped in a corner) or one
+    // stopped at the screen's edge is not.
+    const bool gone = standing && *standing - slideFrom_ >= slidTwips_ - StripTwips;
     if (!gone && --placeChecks_ > 0)
         return;
     placeChecks_ = 0;
@@ -123,6 +126,8 @@ void ConsoleHiding::checkSlidAway()
     if (gone || !standing) {
         if (!console_.hidden)
             endSlide();
+        else
+            restoreOpacity();
         return;
     }
     // The window manager keeps the console on screen: it comes back to where
@@ -215,9 +220,11 @@ void ConsoleHiding::hideAtStart(qint64 shownLeft)
     // jump when it fades in.
     view.placeLeft(shownLeft + slidTwips_);
     view.offerShow(true);
-    // Slid away, it is seen to have gone once the window manager places it.
+    // Slid away, it is seen to have gone once the window manager places it,
+    // transparent meanwhile where that shows, so that it does not flash up.
     if (slidTwips_ != 0) {
         slideFrom_ = shownLeft;
+        setAlpha(0);
         placeChecks_ = PlaceChecks;
         view.setTimerRunning(ConsoleView::Timer::Slide, true);
     }

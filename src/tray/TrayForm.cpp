@@ -200,7 +200,13 @@ QRect TrayForm::taskbarPixels() const
 void TrayForm::loadPopup(const QString &total, const QString &since)
 {
     if (!popupWindow_) {
-        popupWindow_ = std::make_unique<CatalogueWindow>(catalogue::popup(), nullptr, Qt::Tool);
+        // On X11 the pop-up goes by the window manager, as pop-ups do: it
+        // stands and slides where it is put, and no window manager hides it
+        // as a utility window of a program not in use (KWin does).
+        Qt::WindowFlags flags = Qt::Tool;
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            flags |= Qt::X11BypassWindowManagerHint;
+        popupWindow_ = std::make_unique<CatalogueWindow>(catalogue::popup(), nullptr, flags);
         language_.apply({popupWindow_.get()});
         popupWindow_->control<QWidget>(QStringLiteral("Label3"))->installEventFilter(this);
     }

@@ -177,7 +177,7 @@ void TestMeterApplication::hiddenStartShowsTheConsoleHidden()
     QWidget *console = topLevel(QStringLiteral("reg"));
     QVERIFY(console && console->isVisible());
     QCOMPARE(console->pos(), hiddenPlace);
-    QCOMPARE(console->windowOpacity(), hiddenOpacity);
+    QTRY_COMPARE(console->windowOpacity(), hiddenOpacity);
     QAction *show = menuEntry("MnuMaximize");
     QVERIFY(show->isVisible());
 

@@ -219,9 +219,11 @@ void TestConsoleHiding::hiddenStart_data()
     QTest::addColumn<qint64>("left");
     QTest::addColumn<QList<int>>("alphas");
 
-    QTest::addRow("slid away from X") << "True" << "12000" << qint64(15375) << QList<int>();
-    QTest::addRow("X near the 16-bit limit") << "True" << "32000" << qint64(35375) << QList<int>();
-    QTest::addRow("X on no screen: the default place") << "True" << "900000" << qint64(15600 + 3375) << QList<int>();
+    // Slid away, it is transparent until the window manager has let it go.
+    const QList<int> seenOnceGone{0, 255};
+    QTest::addRow("slid away from X") << "True" << "12000" << qint64(15375) << seenOnceGone;
+    QTest::addRow("X near the 16-bit limit") << "True" << "32000" << qint64(35375) << seenOnceGone;
+    QTest::addRow("X on no screen: the default place") << "True" << "900000" << qint64(15600 + 3375) << seenOnceGone;
     QTest::addRow("faded out at X") << "False" << "12000" << qint64(12000) << QList<int>{0};
 }
 
@@ -238,6 +240,7 @@ void TestConsoleHiding::hiddenStart()
     c.set("Options\\X", x);
     c.set("Options\\Y", "400");
     c.run();
+    slideToTheEnd(c);
     QCOMPARE(c.view.left, left);
     QCOMPARE(c.view.alphas, alphas);
     QCOMPARE(c.view.offersShow, std::optional<bool>(true));
@@ -369,21 +372,25 @@ void TestConsoleHiding::whereTheWindowManagerKeepsTheConsoleItFadesInstead_data(
 {
     QTest::addColumn<bool>("opacityShows");
     QTest::addColumn<bool>("withTray");
-    QTest::addRow("opacity shows: fades out") << true << true;
-    QTest::addRow("no opacity: taken off the screen") << false << true;
-    QTest::addRow("no tray: stays shown") << true << false;
+    QTest::addColumn<qint64>("movedTwips");
+    QTest::addRow("opacity shows: fades out") << true << true << qint64(0);
+    QTest::addRow("no opacity: taken off the screen") << false << true << qint64(0);
+    QTest::addRow("no tray: stays shown") << true << false << qint64(0);
+    // 174 of the 225 pixels, to the screen's edge: wholly on screen still.
+    QTest::addRow("stopped at the screen's edge") << true << true << qint64(174 * 15);
 }
 
 void TestConsoleHiding::whereTheWindowManagerKeepsTheConsoleItFadesInstead()
 {
     QFETCH(bool, opacityShows);
     QFETCH(bool, withTray);
+    QFETCH(qint64, movedTwips);
     Console c;
     c.core.oldWindows = !opacityShows;
     c.core.keepReachable = !withTray;
     const qint64 start = c.view.left;
     c.view.followsPlace = false;
-    c.view.standingLeft = start;
+    c.view.standingLeft = start + movedTwips;
     c.core.hiding().toggleHidden();
     c.runTimer(Timer::Slide);
     // Back where it is shown, and never said to be hidden while on screen.
@@ -428,10 +435,16 @@ void TestConsoleHiding::aHiddenStartTheWindowManagerKeepsOnScreenIsFadedOut()
     // keeps it at the place it chose.
     QVERIFY(c.view.running(Timer::Slide));
     c.core.hiding().slideStep();
+    // Transparent while it is not known to be away.
+    QCOMPARE(c.view.alphas, QList<int>{0});
+    // A frame first mapped in the screen's corner has not gone the way asked.
+    c.view.standingLeft = 0;
+    c.core.hiding().slideStep();
+    QVERIFY(c.view.running(Timer::Slide));
     c.view.standingLeft = 12000 + 75;
     slideToTheEnd(c);
     QCOMPARE(c.view.left, qint64(12000));
-    QCOMPARE(c.view.alphas, QList<int>{0});
+    QCOMPARE(c.view.alphas.last(), 0);
     QVERIFY(c.view.putAway);
     QCOMPARE(c.get("Options\\Caché"), QStringLiteral("True"));
     c.core.hiding().toggleHidden();
