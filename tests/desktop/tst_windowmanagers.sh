@@ -1,0 +1,246 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The built meter under window managers that keep a window where they put it
+# and wholly on the screen (mutter, KWin), each its own compositing manager, on
+# Xvfb with a tray host: the console comes without taking the keyboard, a left
+# click on the tray icon brings the pop-up; "Cacher" in the sliding style,
+# refused by the window manager, leaves the console where it stands and fades
+# it out, stored hidden once it is out of sight, and "Montrer" brings it back
+# opaque in place; in the fading style it fades out in place; a console stored
+# hidden comes up out of sight in either style. Each window manager installed
+# is tried in its own X server; the test is skipped (77) when none is.
+# Every step waits for the window, property or value it needs, with a generous
+# deadline. Screenshots go to the folder named by the third argument.
+set -u
+meter=$1 store=$2 shots=${3:-$PWD/windowmanager-shots}
+for tool in Xvfb trayer xdotool xwininfo xprop xmessage import dbus-daemon python3; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+managers=()
+command -v mutter >/dev/null && managers+=(mutter)
+command -v kwin_x11 >/dev/null && managers+=(kwin)
+[ ${#managers[@]} -gt 0 ] || { echo "SKIP: neither mutter nor kwin_x11 is installed"; exit 77; }
+mkdir -p "$shots"
+work=$(mktemp -d)
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS
+pids=()
+stop_all() { for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; wait "${pids[i]}" 2>/dev/null; done; pids=(); }
+trap 'stop_all; rm -rf "$work"' EXIT
+
+wait_for() {
+  local deadline=$((SECONDS + $1)); shift
+  until "$@"; do
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.1
+  done
+}
+patience=30
+
+failed=0 passed=0
+check() { # description, command...
+  local what=$1; shift
+  if "$@"; then passed=$((passed + 1)); else echo "FAIL: [$manager] $what"; failed=$((failed + 1)); fi
+}
+
+geometry() { xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width/{w=$NF} /Height/{h=$NF} END{print x, y, w, h}'; }
+# The windows of that process with that size, visible ones only with --onlyvisible.
+sized() { # [--onlyvisible] pid width height
+  local w ww wh only=
+  [ "$1" = --onlyvisible ] && { only=$1; shift; }
+  for w in $(xdotool search $only --pid "$1" 2>/dev/null); do
+    read -r _ _ ww wh <<<"$(geometry "$w")"
+    [ "$ww" = "$2" ] && [ "$wh" = "$3" ] && { echo "$w"; return; }
+  done
+}
+has_window() { [ -n "$(sized --onlyvisible "$@")" ]; }
+has_console() { [ -n "$(sized "$1" 250 101)" ]; }
+windows_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l; }
+more_windows() { [ "$(windows_of "$1")" -gt "$2" ]; }
+icon_of() {
+  local w iw ih
+  for w in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    read -r _ _ iw ih <<<"$(geometry "$w")"
+    [ "$iw" -lt 64 ] && [ "$ih" -lt 64 ] && { echo "$w"; return; }
+  done
+}
+has_icon() { [ -n "$(icon_of "$1")" ]; }
+place_of() { local x y; read -r x y _ <<<"$(geometry "$1")"; echo "$x $y"; }
+at_place() { [ "$(place_of "$1")" = "$2" ]; }
+opacity() { xprop -id "$1" _NET_WM_WINDOW_OPACITY 2>/dev/null | awk '/= /{print $NF; found=1} END{if (!found) print "4294967295"}'; }
+opaque() { [ "$(opacity "$1")" = 4294967295 ]; }
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+# Out of sight: fully transparent, or taken off the screen.
+out_of_sight() { [ "$(opacity "$1")" = 0 ] || ! viewable "$1"; }
+shown() { viewable "$1" && opaque "$1"; }
+# The colour the screen shows at that point (what the compositing manager drew).
+pixel() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | tail -n 1 | awk '{print $3}'; }
+# The screen shows, at the middle of the console's face, the colour seen there
+# while it was shown (face), or another one (gone).
+face_shown() { [ "$(pixel "$1" "$2")" = "$3" ]; }
+face_gone() { [ "$(pixel "$1" "$2")" != "$3" ]; }
+running() { kill -0 "$1" 2>/dev/null; }
+ended() { ! running "$1"; }
+stops_cleanly() { kill -TERM "$1"; wait_for "$patience" ended "$1" && wait "$1" 2>/dev/null; }
+hidden_key='SOFTWARE\Dialmeter\Options\Caché'
+is_stored() { [ "$("$store" get "$1")" = "$2" ]; }
+home() { export DIALMETER_HOME=$work/$manager/$1; mkdir -p "$DIALMETER_HOME"; }
+options() {
+  local pair
+  for pair in "$@"; do "$store" set "SOFTWARE\\Dialmeter\\Options\\${pair%%=*}" "${pair#*=}" || return 1; done
+}
+# start_meter NAME: a meter on the data folder NAME, in meter_pid, once its
+# console (shown or not) and its icon are there; the console in console.
+start_meter() {
+  "$meter" >"$work/$manager-$1.log" 2>&1 &
+  meter_pid=$!
+  pids+=($meter_pid)
+  wait_for "$patience" has_icon "$meter_pid" && wait_for "$patience" has_console "$meter_pid" || return 1
+  console=$(sized "$meter_pid" 250 101)
+}
+menu() { # pid keys...
+  local pid=$1 before; shift
+  before=$(windows_of "$pid")
+  xdotool mousemove --window "$(icon_of "$pid")" 8 8 click 3
+  wait_for "$patience" more_windows "$pid" "$before" || return 1
+  xdotool key "$@"
+}
+# Whether a compositing manager owns the selection _NET_WM_CM_S0.
+compositing() {
+  python3 - <<'PY'
+import ctypes, ctypes.util, sys
+x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]; x.XInternAtom.restype = ctypes.c_ulong
+x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]; x.XGetSelectionOwner.restype = ctypes.c_ulong
+d = x.XOpenDisplay(None)
+sys.exit(0 if d and x.XGetSelectionOwner(d, x.XInternAtom(d, b"_NET_WM_CM_S0", 0)) else 1)
+PY
+}
+window_manager() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+tray_host() { [ -n "$(xdotool search --onlyvisible --name '^panel$' 2>/dev/null)" ]; }
+work_window() { xdotool search --onlyvisible --name '^xmessage$' 2>/dev/null | head -n 1; }
+has_work_window() { [ -n "$(work_window)" ]; }
+
+# under_window_manager NAME COMMAND...: the checks on a fresh X server with a
+# tray host and that window manager, which composites itself.
+under_window_manager() {
+  manager=$1; shift
+  local number
+  mkdir -p "$shots/$manager" "$work/$manager/config"
+  exec 3<> >(:)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/$manager-xvfb.log" 2>&1 &
+  pids+=($!)
+  read -r -t 10 number <&3 || { check "Xvfb starts" false; stop_all; return; }
+  exec 3<&-
+  export DISPLAY=:$number
+  trayer --edge top --align right --widthtype pixel --width 60 --heighttype pixel --height 26 >"$work/$manager-trayer.log" 2>&1 &
+  pids+=($!)
+  wait_for "$patience" tray_host || { check "the tray host starts" false; stop_all; return; }
+  # On a session bus of its own (the meters reach none), with its settings
+  # in a folder of its own, drawn by the CPU.
+  local bus
+  dbus-daemon --session --nofork --print-address=4 4>"$work/$manager-bus" >/dev/null 2>&1 &
+  pids+=($!)
+  wait_for "$patience" test -s "$work/$manager-bus" || { check "a session bus starts" false; stop_all; return; }
+  bus=$(head -n 1 "$work/$manager-bus")
+  DBUS_SESSION_BUS_ADDRESS=$bus XDG_CONFIG_HOME=$work/$manager/config GSETTINGS_BACKEND=memory \
+    LIBGL_ALWAYS_SOFTWARE=1 "$@" >"$work/$manager.log" 2>&1 &
+  pids+=($!)
+  if ! wait_for "$patience" window_manager || ! wait_for "$patience" compositing; then
+    check "$manager starts as window and compositing manager" false
+    tail -n 20 "$work/$manager.log"
+    stop_all
+    return
+  fi
+  xmessage -geometry +100+300 "the user's work" >/dev/null 2>&1 &
+  pids+=($!)
+  wait_for "$patience" has_work_window && xdotool windowactivate --sync "$(work_window)"
+
+  # The sliding style at the console's own place: the window manager keeps
+  # it there, so it fades out where it stands, and out of sight it is stored
+  # hidden. "Montrer" brings it back in place; the next "Cacher" fades.
+  home slide
+  options OldHideWay=True
+  check "the meter starts" start_meter slide
+  check "the user's window keeps the keyboard" [ "$(xdotool getactivewindow 2>/dev/null)" = "$(work_window)" ]
+  local place face x y
+  place=$(place_of "$console")
+  read -r x y <<<"$place"
+  # A point of the console's plain face, left of its figures.
+  x=$((x + 18)) y=$((y + 45))
+  face=$(pixel "$x" "$y")
+  import -window root "$shots/$manager/slide-shown.png"
+  menu "$meter_pid" Up Up Return
+  check "Cacher puts the console out of sight" wait_for "$patience" out_of_sight "$console"
+  check "the screen no longer shows it" wait_for "$patience" face_gone "$x" "$y" "$face"
+  check "where it stood" at_place "$console" "$place"
+  check "the store says it is hidden" wait_for "$patience" is_stored "$hidden_key" True
+  import -window root "$shots/$manager/slide-hidden.png"
+  menu "$meter_pid" Up Up Return
+  check "Montrer brings it back opaque" wait_for "$patience" shown "$console"
+  check "in place" at_place "$console" "$place"
+  check "on the screen" wait_for "$patience" face_shown "$x" "$y" "$face"
+  check "the store says it is shown" wait_for "$patience" is_stored "$hidden_key" False
+  menu "$meter_pid" Up Up Return
+  check "the next Cacher puts it out of sight" wait_for "$patience" out_of_sight "$console"
+  check "without a move" at_place "$console" "$place"
+  check "SIGTERM ends the meter" stops_cleanly "$meter_pid"
+
+  # Stored hidden in the sliding style: out of sight once the window manager
+  # has kept it; "Montrer" brings it back in place.
+  home slide-hidden
+  options OldHideWay=True Caché=True
+  check "a meter stored hidden starts" start_meter slide-hidden
+  check "its console is out of sight" wait_for "$patience" out_of_sight "$console"
+  check "the screen does not show it" wait_for "$patience" face_gone "$x" "$y" "$face"
+  check "the store says it is hidden" is_stored "$hidden_key" True
+  import -window root "$shots/$manager/slide-hidden-start.png"
+  menu "$meter_pid" Up Up Return
+  check "Montrer brings it back opaque" wait_for "$patience" shown "$console"
+  check "at the console's place" at_place "$console" "$place"
+  check "the store says it is shown" wait_for "$patience" is_stored "$hidden_key" False
+  check "SIGTERM ends the meter" stops_cleanly "$meter_pid"
+
+  # The fading style at a place of its own (9000, 400 twips): faded out and in
+  # where it stands, and stored hidden at the start it comes transparent.
+  home fade
+  options OldHideWay=False X=9000 Y=400
+  check "the meter starts" start_meter fade
+  check "where it is stored to stand" wait_for "$patience" at_place "$console" "600 26"
+  menu "$meter_pid" Up Up Return
+  check "Cacher fades the console out" wait_for "$patience" out_of_sight "$console"
+  check "the screen no longer shows it" wait_for "$patience" face_gone 618 71 "$face"
+  check "the store says it is hidden" wait_for "$patience" is_stored "$hidden_key" True
+  check "where it stood" at_place "$console" "600 26"
+  import -window root "$shots/$manager/fade-hidden.png"
+  menu "$meter_pid" Up Up Return
+  check "Montrer fades it in" wait_for "$patience" shown "$console"
+  check "in place" at_place "$console" "600 26"
+  check "the store says it is shown" wait_for "$patience" is_stored "$hidden_key" False
+  check "SIGTERM ends the meter" stops_cleanly "$meter_pid"
+  options Caché=True
+  check "a meter stored hidden starts" start_meter fade-hidden
+  check "its console is out of sight" wait_for "$patience" out_of_sight "$console"
+  check "where it is stored to stand" at_place "$console" "600 26"
+  check "the screen does not show it" wait_for "$patience" face_gone 618 71 "$face"
+  check "the store says it is hidden" is_stored "$hidden_key" True
+
+  # A left click on the tray icon brings the pop-up, which takes no keyboard.
+  xdotool mousemove --window "$(icon_of "$meter_pid")" 8 8 click 1
+  check "a left click brings the pop-up" wait_for "$patience" has_window "$meter_pid" 235 49
+  check "which takes no keyboard" [ "$(xdotool getactivewindow 2>/dev/null)" = "$(work_window)" ]
+  import -window root "$shots/$manager/popup.png"
+  check "SIGTERM ends the meter" stops_cleanly "$meter_pid"
+  stop_all
+}
+
+for manager in "${managers[@]}"; do
+  case $manager in
+    mutter) under_window_manager mutter mutter --x11 --replace --sm-disable ;;
+    # Composited with OpenGL, the only way KWin composites.
+    kwin) under_window_manager kwin env KWIN_COMPOSE=O2 kwin_x11 --replace ;;
+  esac
+done
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
