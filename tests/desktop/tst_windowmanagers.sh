@@ -37,9 +37,14 @@ wait_for() {
 patience=30
 
 failed=0 passed=0
+# A failure says where the console stands and what the store says.
 check() { # description, command...
   local what=$1; shift
-  if "$@"; then passed=$((passed + 1)); else echo "FAIL: [$manager] $what"; failed=$((failed + 1)); fi
+  if "$@"; then passed=$((passed + 1)); return; fi
+  echo "FAIL: [$manager/$step] $what"
+  [ -n "${console:-}" ] && echo "  the console: $(describe "$console")"
+  failed=$((failed + 1))
+  return 1
 }
 
 geometry() { xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width/{w=$NF} /Height/{h=$NF} END{print x, y, w, h}'; }
@@ -78,12 +83,16 @@ pixel() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | tai
 # while it was shown (face), or another one (gone).
 face_shown() { [ "$(pixel "$1" "$2")" = "$3" ]; }
 face_gone() { [ "$(pixel "$1" "$2")" != "$3" ]; }
+describe() {
+  echo "at $(place_of "$1"), opacity $(opacity "$1"), $(xwininfo -id "$1" 2>/dev/null | awk '/Map State/{print $NF}')," \
+    "stored hidden: $("$store" get "$hidden_key" 2>/dev/null)"
+}
 running() { kill -0 "$1" 2>/dev/null; }
 ended() { ! running "$1"; }
 stops_cleanly() { kill -TERM "$1"; wait_for "$patience" ended "$1" && wait "$1" 2>/dev/null; }
 hidden_key='SOFTWARE\Dialmeter\Options\Caché'
 is_stored() { [ "$("$store" get "$1")" = "$2" ]; }
-home() { export DIALMETER_HOME=$work/$manager/$1; mkdir -p "$DIALMETER_HOME"; }
+home() { step=$1; console=; export DIALMETER_HOME=$work/$manager/$1; mkdir -p "$DIALMETER_HOME"; }
 options() {
   local pair
   for pair in "$@"; do "$store" set "SOFTWARE\\Dialmeter\\Options\\${pair%%=*}" "${pair#*=}" || return 1; done
@@ -124,7 +133,7 @@ has_work_window() { [ -n "$(work_window)" ]; }
 # under_window_manager NAME COMMAND...: the checks on a fresh X server with a
 # tray host and that window manager, which composites itself.
 under_window_manager() {
-  manager=$1; shift
+  manager=$1 step=start console=; shift
   local number
   mkdir -p "$shots/$manager" "$work/$manager/config"
   exec 3<> >(:)
@@ -161,7 +170,7 @@ under_window_manager() {
   # hidden. "Montrer" brings it back in place; the next "Cacher" fades.
   home slide
   options OldHideWay=True
-  check "the meter starts" start_meter slide
+  check "the meter starts" start_meter slide || { stop_all; return; }
   check "the user's window keeps the keyboard" [ "$(xdotool getactivewindow 2>/dev/null)" = "$(work_window)" ]
   local place face x y
   place=$(place_of "$console")
@@ -187,49 +196,52 @@ under_window_manager() {
   check "SIGTERM ends the meter" stops_cleanly "$meter_pid"
 
   # Stored hidden in the sliding style: out of sight once the window manager
-  # has kept it; "Montrer" brings it back in place.
+  # has placed it; "Montrer" brings it back in place.
   home slide-hidden
   options OldHideWay=True Caché=True
-  check "a meter stored hidden starts" start_meter slide-hidden
-  check "its console is out of sight" wait_for "$patience" out_of_sight "$console"
-  check "the screen does not show it" wait_for "$patience" face_gone "$x" "$y" "$face"
-  check "the store says it is hidden" is_stored "$hidden_key" True
-  import -window root "$shots/$manager/slide-hidden-start.png"
-  menu "$meter_pid" Up Up Return
-  check "Montrer brings it back opaque" wait_for "$patience" shown "$console"
-  check "at the console's place" at_place "$console" "$place"
-  check "the store says it is shown" wait_for "$patience" is_stored "$hidden_key" False
+  if check "a meter stored hidden starts" start_meter slide-hidden; then
+    check "its console is out of sight" wait_for "$patience" out_of_sight "$console"
+    check "the screen does not show it" wait_for "$patience" face_gone "$x" "$y" "$face"
+    check "the store says it is hidden" is_stored "$hidden_key" True
+    import -window root "$shots/$manager/slide-hidden-start.png"
+    menu "$meter_pid" Up Up Return
+    check "Montrer brings it back opaque" wait_for "$patience" shown "$console"
+    check "at the console's place" at_place "$console" "$place"
+    check "the store says it is shown" wait_for "$patience" is_stored "$hidden_key" False
+  fi
   check "SIGTERM ends the meter" stops_cleanly "$meter_pid"
 
   # The fading style at a place of its own (9000, 400 twips): faded out and in
-  # where it stands, and stored hidden at the start it comes transparent.
+  # where it stands; stored hidden, it comes transparent there.
   home fade
   options OldHideWay=False X=9000 Y=400
-  check "the meter starts" start_meter fade
-  check "where it is stored to stand" wait_for "$patience" at_place "$console" "600 26"
-  menu "$meter_pid" Up Up Return
-  check "Cacher fades the console out" wait_for "$patience" out_of_sight "$console"
-  check "the screen no longer shows it" wait_for "$patience" face_gone 618 71 "$face"
-  check "the store says it is hidden" wait_for "$patience" is_stored "$hidden_key" True
-  check "where it stood" at_place "$console" "600 26"
-  import -window root "$shots/$manager/fade-hidden.png"
-  menu "$meter_pid" Up Up Return
-  check "Montrer fades it in" wait_for "$patience" shown "$console"
-  check "in place" at_place "$console" "600 26"
-  check "the store says it is shown" wait_for "$patience" is_stored "$hidden_key" False
+  if check "the meter starts" start_meter fade; then
+    check "where it is stored to stand" wait_for "$patience" at_place "$console" "600 26"
+    menu "$meter_pid" Up Up Return
+    check "Cacher fades the console out" wait_for "$patience" out_of_sight "$console"
+    check "the screen no longer shows it" wait_for "$patience" face_gone 618 71 "$face"
+    check "the store says it is hidden" wait_for "$patience" is_stored "$hidden_key" True
+    check "where it stood" at_place "$console" "600 26"
+    import -window root "$shots/$manager/fade-hidden.png"
+    menu "$meter_pid" Up Up Return
+    check "Montrer fades it in" wait_for "$patience" shown "$console"
+    check "in place" at_place "$console" "600 26"
+    check "the store says it is shown" wait_for "$patience" is_stored "$hidden_key" False
+  fi
   check "SIGTERM ends the meter" stops_cleanly "$meter_pid"
+  step=fade-hidden console=
   options Caché=True
-  check "a meter stored hidden starts" start_meter fade-hidden
-  check "its console is out of sight" wait_for "$patience" out_of_sight "$console"
-  check "where it is stored to stand" at_place "$console" "600 26"
-  check "the screen does not show it" wait_for "$patience" face_gone 618 71 "$face"
-  check "the store says it is hidden" is_stored "$hidden_key" True
-
-  # A left click on the tray icon brings the pop-up, which takes no keyboard.
-  xdotool mousemove --window "$(icon_of "$meter_pid")" 8 8 click 1
-  check "a left click brings the pop-up" wait_for "$patience" has_window "$meter_pid" 235 49
-  check "which takes no keyboard" [ "$(xdotool getactivewindow 2>/dev/null)" = "$(work_window)" ]
-  import -window root "$shots/$manager/popup.png"
+  if check "a meter stored hidden starts" start_meter fade-hidden; then
+    check "its console is out of sight" wait_for "$patience" out_of_sight "$console"
+    check "where it is stored to stand" at_place "$console" "600 26"
+    check "the screen does not show it" wait_for "$patience" face_gone 618 71 "$face"
+    check "the store says it is hidden" is_stored "$hidden_key" True
+    # A left click on the tray icon brings the pop-up, which takes no keyboard.
+    xdotool mousemove --window "$(icon_of "$meter_pid")" 8 8 click 1
+    check "a left click brings the pop-up" wait_for "$patience" has_window "$meter_pid" 235 49
+    check "which takes no keyboard" [ "$(xdotool getactivewindow 2>/dev/null)" = "$(work_window)" ]
+    import -window root "$shots/$manager/popup.png"
+  fi
   check "SIGTERM ends the meter" stops_cleanly "$meter_pid"
   stop_all
 }
