@@ -4,10 +4,11 @@
 # and wholly on the screen (mutter, KWin), each its own compositing manager, on
 # Xvfb with a tray host: the console comes without taking the keyboard, a left
 # click on the tray icon brings the pop-up; "Cacher" in the sliding style,
-# refused by the window manager, leaves the console where it stands and fades
-# it out, stored hidden once it is out of sight, and "Montrer" brings it back
-# opaque in place; in the fading style it fades out in place; a console stored
-# hidden comes up out of sight in either style. Each window manager installed
+# refused by the window manager (or stopped at the screen's edge), leaves the
+# console where it stands and fades it out, stored hidden once it is out of
+# sight, and "Montrer" brings it back opaque in place; in the fading style it
+# fades out in place; a console stored hidden comes up out of sight in either
+# style. Each window manager installed
 # is tried in its own X server; the test is skipped (77) when none is.
 # Every step waits for the window, property or value it needs, with a generous
 # deadline. Screenshots go to the folder named by the third argument.
@@ -106,6 +107,7 @@ start_meter() {
   wait_for "$patience" has_icon "$meter_pid" && wait_for "$patience" has_console "$meter_pid" || return 1
   console=$(sized "$meter_pid" 250 101)
 }
+unmapped() { xwininfo -id "$1" 2>/dev/null | grep -q IsUnMapped; }
 menu() { # pid keys...
   local pid=$1 before; shift
   before=$(windows_of "$pid")
@@ -203,11 +205,28 @@ under_window_manager() {
     check "its console is out of sight" wait_for "$patience" out_of_sight "$console"
     check "the screen does not show it" wait_for "$patience" face_gone "$x" "$y" "$face"
     check "the store says it is hidden" is_stored "$hidden_key" True
+    # Kept on screen, it is taken off it (the menu is found by the windows
+    # it adds, so the console's own going comes first).
+    check "and taken off the screen" wait_for "$patience" unmapped "$console"
     import -window root "$shots/$manager/slide-hidden-start.png"
     menu "$meter_pid" Up Up Return
     check "Montrer brings it back opaque" wait_for "$patience" shown "$console"
     check "at the console's place" at_place "$console" "$place"
     check "the store says it is shown" wait_for "$patience" is_stored "$hidden_key" False
+  fi
+  check "SIGTERM ends the meter" stops_cleanly "$meter_pid"
+
+  # The sliding style away from the screen's edge (9000, 400 twips): moved
+  # only as far as the edge, wholly on screen, the console comes back and
+  # fades out where it stood.
+  home slide-edge
+  options OldHideWay=True X=9000 Y=400
+  if check "the meter starts" start_meter slide-edge; then
+    check "where it is stored to stand" wait_for "$patience" at_place "$console" "600 26"
+    menu "$meter_pid" Up Up Return
+    check "Cacher stopped at the screen's edge puts it out of sight" wait_for "$patience" out_of_sight "$console"
+    check "back where it stood" at_place "$console" "600 26"
+    check "the store says it is hidden" wait_for "$patience" is_stored "$hidden_key" True
   fi
   check "SIGTERM ends the meter" stops_cleanly "$meter_pid"
 
