@@ -240,9 +240,13 @@ bool loaded(const QProcess &meter, const QString &plugin)
 void TestWayland::waylandEvenWhereTheSessionRunsXWayland()
 {
     MeterHome home;
+    notifications_.notices.clear();
     QProcess meter;
     QVERIFY(start(meter, home, true));
-    QTRY_VERIFY_WITH_TIMEOUT(loaded(meter, "libqwayland"), Patience);
+    // Up and running once it has said that no panel hosts its icon, as a
+    // Wayland client says it.
+    QTRY_COMPARE_WITH_TIMEOUT(notifications_.notices.size(), 1, Patience);
+    QVERIFY(loaded(meter, "libqwayland"));
     QVERIFY(!loaded(meter, "libqxcb"));
     stop(meter);
 }

@@ -112,11 +112,13 @@ check "the installed store tool reads the first-start mark" \
   echo "NOTE: fs.protected_regular cannot be raised here; files are shared without that protection"
 for user in "${users[@]}"; do
   useradd --no-create-home --home-dir "$work/$user" --groups dialmeter "$user"
-  mkdir -p "$work/$user" && chown "$user" "$work/$user"
+  # A runtime folder of the session's own: without one the toolkit makes
+  # /tmp/runtime-<user>, which would outlive the test and its users.
+  mkdir -p "$work/$user/run" && chmod 700 "$work/$user/run" && chown -R "$user" "$work/$user"
 done
 as_member() { # user, command...: run as that member of the group, with a bare environment
   local user=$1; shift
-  runuser -u "$user" -- env -i HOME="$work/$user" PATH=/usr/bin:/bin "$@"
+  runuser -u "$user" -- env -i HOME="$work/$user" XDG_RUNTIME_DIR="$work/$user/run" PATH=/usr/bin:/bin "$@"
 }
 store() { as_member "${users[0]}" /usr/bin/dialmeter-store "$@"; }
 wait_for() { # description, command...: checks again at each change in the shared folder, for up to two minutes
@@ -136,7 +138,8 @@ meter_of() { # user: the process number of that user's meter holding the shared 
     echo "$pid"
 }
 start_meter() { # user; sets session, the process whose child is the meter
-  runuser -u "$1" -- env -i HOME="$work/$1" PATH=/usr/bin:/bin /usr/bin/dialmeter >>"$work/$1.log" 2>&1 &
+  runuser -u "$1" -- env -i HOME="$work/$1" XDG_RUNTIME_DIR="$work/$1/run" PATH=/usr/bin:/bin /usr/bin/dialmeter \
+    >>"$work/$1.log" 2>&1 &
   session=$!
   meters+=("$session")
   wait_for "$1's meter to hold the shared folder" meter_of "$1" >/dev/null
