@@ -35,7 +35,7 @@ public:
     qint64 leftTwips() const override { return 0; }
     qint64 topTwips() const override { return 0; }
     std::optional<qint64> standingLeftTwips() const override { return 0; }
-    bool fitsOnScreen(qint64, qint64) const override { return true; }
+    OnScreen onScreen(qint64, qint64) const override { return OnScreen::Wholly; }
     void startSystemMove() override {}
     void setOpacity(int) override {}
     void setPutAway(bool) override {}

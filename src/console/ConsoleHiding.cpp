@@ -6,6 +6,8 @@
 #include "store/Schema.h"
 #include "store/SettingsStore.h"
 
+#include <cstdlib>
+
 namespace {
 constexpr int HKLM = SettingsStore::LocalMachine;
 constexpr int Opaque = 255;
@@ -114,10 +116,17 @@ void ConsoleHiding::checkSlidAway()
 {
     ConsoleView &view = console_.services().view;
     const std::optional<qint64> standing = view.standingLeftTwips();
-    // Gone the way asked, give or take a strip a window manager may keep on
-    // screen; a move the other way (a frame first mapped in a corner) or one
-    // stopped at the screen's edge is not.
-    const bool gone = standing && *standing - slideFrom_ >= slidTwips_ - StripTwips;
+    const qint64 asked = view.leftTwips();
+    const qint64 top = view.topTwips();
+    using OnScreen = ConsoleView::OnScreen;
+    // Gone where asked, give or take a strip. Where it was asked partly off
+    // the screen, a window manager may keep more of it on screen than asked
+    // (some keep 25 pixels or so), but one that keeps it wholly on screen, or
+    // never moved it that way (a frame first mapped in a corner), refused.
+    const bool gone = standing
+        && (std::llabs(*standing - asked) <= StripTwips
+            || (view.onScreen(asked, top) == OnScreen::Partly && view.onScreen(*standing, top) == OnScreen::Partly
+                && *standing > slideFrom_));
     if (!gone && --placeChecks_ > 0)
         return;
     placeChecks_ = 0;

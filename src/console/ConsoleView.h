@@ -24,8 +24,13 @@ public:
     // manager may have chosen over the place asked for. Unknown while it is
     // not shown.
     virtual std::optional<qint64> standingLeftTwips() const = 0;
-    // Whether the console placed there would be seen on one of the screens.
-    virtual bool fitsOnScreen(qint64 leftTwips, qint64 topTwips) const = 0;
+    // How much of the console placed there the screens would show.
+    enum class OnScreen { None, Partly, Wholly };
+    virtual OnScreen onScreen(qint64 leftTwips, qint64 topTwips) const = 0;
+    bool fitsOnScreen(qint64 leftTwips, qint64 topTwips) const
+    {
+        return onScreen(leftTwips, topTwips) != OnScreen::None;
+    }
     // The compositor moves the console with the pointer, from the button press
     // under way until its release.
     virtual void startSystemMove() = 0;

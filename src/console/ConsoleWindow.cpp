@@ -195,12 +195,15 @@ qint64 ConsoleWindow::topTwips() const
     return twips::fromPixels(placed_.y());
 }
 
-bool ConsoleWindow::fitsOnScreen(qint64 left, qint64 top) const
+ConsoleView::OnScreen ConsoleWindow::onScreen(qint64 left, qint64 top) const
 {
     const QRect place(twips::toWindowPixels(left), twips::toWindowPixels(top), width(), height());
-    const auto screens = QGuiApplication::screens();
-    return std::any_of(screens.begin(), screens.end(),
-                       [&](const QScreen *screen) { return screen->geometry().intersects(place); });
+    QRegion screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens += screen->geometry();
+    if (!screens.intersects(place))
+        return OnScreen::None;
+    return QRegion(place).subtracted(screens).isEmpty() ? OnScreen::Wholly : OnScreen::Partly;
 }
 
 void ConsoleWindow::startSystemMove()

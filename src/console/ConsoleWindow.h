@@ -28,7 +28,7 @@ public:
     qint64 leftTwips() const override;
     qint64 topTwips() const override;
     std::optional<qint64> standingLeftTwips() const override;
-    bool fitsOnScreen(qint64 leftTwips, qint64 topTwips) const override;
+    OnScreen onScreen(qint64 leftTwips, qint64 topTwips) const override;
     void startSystemMove() override;
     void setOpacity(int alpha) override;
     void setPutAway(bool away) override;

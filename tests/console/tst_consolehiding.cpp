@@ -73,6 +73,7 @@ private slots:
     void whereTheWindowManagerKeepsTheConsoleItFadesInstead_data();
     void whereTheWindowManagerKeepsTheConsoleItFadesInstead();
     void aHiddenStartTheWindowManagerKeepsOnScreenIsFadedOut();
+    void aWindowManagerSlowToMoveTheConsoleStillLetsItSlide_data();
     void aWindowManagerSlowToMoveTheConsoleStillLetsItSlide();
 };
 
@@ -372,25 +373,35 @@ void TestConsoleHiding::whereTheWindowManagerKeepsTheConsoleItFadesInstead_data(
 {
     QTest::addColumn<bool>("opacityShows");
     QTest::addColumn<bool>("withTray");
-    QTest::addColumn<qint64>("movedTwips");
-    QTest::addRow("opacity shows: fades out") << true << true << qint64(0);
-    QTest::addRow("no opacity: taken off the screen") << false << true << qint64(0);
-    QTest::addRow("no tray: stays shown") << true << false << qint64(0);
-    // 174 of the 225 pixels, to the screen's edge: wholly on screen still.
-    QTest::addRow("stopped at the screen's edge") << true << true << qint64(174 * 15);
+    QTest::addColumn<QString>("x");
+    QTest::addColumn<int>("screenWidth");
+    QTest::addColumn<int>("keptAt"); // pixels; -1: where it stood
+    QTest::addRow("opacity shows: fades out") << true << true << QString() << 1280 << -1;
+    QTest::addRow("no opacity: taken off the screen") << false << true << QString() << 1280 << -1;
+    QTest::addRow("no tray: stays shown") << true << false << QString() << 1280 << -1;
+    // From 600 pixels, moved to the edge of a 1024-pixel screen: 174 of the
+    // 225 pixels, wholly on screen still.
+    QTest::addRow("stopped at the screen's edge") << true << true << QStringLiteral("9000") << 1024 << 774;
 }
 
 void TestConsoleHiding::whereTheWindowManagerKeepsTheConsoleItFadesInstead()
 {
     QFETCH(bool, opacityShows);
     QFETCH(bool, withTray);
-    QFETCH(qint64, movedTwips);
+    QFETCH(QString, x);
+    QFETCH(int, screenWidth);
+    QFETCH(int, keptAt);
     Console c;
+    if (!x.isEmpty()) {
+        c.set("Options\\X", x);
+        c.run();
+    }
+    c.view.screen.setWidth(screenWidth);
     c.core.oldWindows = !opacityShows;
     c.core.keepReachable = !withTray;
     const qint64 start = c.view.left;
     c.view.followsPlace = false;
-    c.view.standingLeft = start + movedTwips;
+    c.view.standingLeft = keptAt < 0 ? start : qint64(keptAt) * 15;
     c.core.hiding().toggleHidden();
     c.runTimer(Timer::Slide);
     // Back where it is shown, and never said to be hidden while on screen.
@@ -454,8 +465,19 @@ void TestConsoleHiding::aHiddenStartTheWindowManagerKeepsOnScreenIsFadedOut()
     QCOMPARE(c.view.alphas.last(), 15);
 }
 
+void TestConsoleHiding::aWindowManagerSlowToMoveTheConsoleStillLetsItSlide_data()
+{
+    // The console asked 15 pixels from the right edge of the screen.
+    QTest::addColumn<int>("shortPixels");
+    QTest::addRow("where asked") << 0;
+    QTest::addRow("a few pixels more on screen") << 5;
+    QTest::addRow("29 pixels on screen") << 14;
+    QTest::addRow("40 pixels on screen") << 25;
+}
+
 void TestConsoleHiding::aWindowManagerSlowToMoveTheConsoleStillLetsItSlide()
 {
+    QFETCH(int, shortPixels);
     Console c;
     const qint64 start = c.view.left;
     c.view.followsPlace = false;
@@ -465,8 +487,8 @@ void TestConsoleHiding::aWindowManagerSlowToMoveTheConsoleStillLetsItSlide()
         c.core.hiding().slideStep();
     QVERIFY(c.view.running(Timer::Slide));
     QCOMPARE(c.get("Options\\Caché"), QStringLiteral("False"));
-    // Most of the way is enough: some keep a little more on screen.
-    c.view.standingLeft = start + 45 * 75 - 75;
+    // Some keep a little more on screen than asked.
+    c.view.standingLeft = start + 45 * 75 - shortPixels * 15;
     c.core.hiding().slideStep();
     QVERIFY(!c.view.running(Timer::Slide));
     QCOMPARE(c.view.left, start + 45 * 75);

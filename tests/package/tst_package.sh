@@ -42,7 +42,7 @@ cleanup() {
   apt-get purge -y -qq dialmeter >/dev/null 2>&1
   for user in "${users[@]}"; do userdel "$user" 2>/dev/null; done
   [ -n "$had_group" ] || groupdel dialmeter 2>/dev/null
-  rm -rf "$work"
+  rm -rf "$work" "$work-run"
 }
 trap cleanup EXIT
 
@@ -112,13 +112,15 @@ check "the installed store tool reads the first-start mark" \
   echo "NOTE: fs.protected_regular cannot be raised here; files are shared without that protection"
 for user in "${users[@]}"; do
   useradd --no-create-home --home-dir "$work/$user" --groups dialmeter "$user"
-  # A runtime folder of the session's own: without one the toolkit makes
-  # /tmp/runtime-<user>, which would outlive the test and its users.
-  mkdir -p "$work/$user/run" && chmod 700 "$work/$user/run" && chown -R "$user" "$work/$user"
+  mkdir -p "$work/$user" && chown "$user" "$work/$user"
+  # A runtime folder of the session's own, which the user can reach (the work
+  # folder is root's alone): without one the toolkit makes /tmp/runtime-<user>,
+  # which would outlive the test and its users.
+  mkdir -p "$work-run" && chmod 755 "$work-run" && install -d -o "$user" -m 700 "$work-run/$user"
 done
 as_member() { # user, command...: run as that member of the group, with a bare environment
   local user=$1; shift
-  runuser -u "$user" -- env -i HOME="$work/$user" XDG_RUNTIME_DIR="$work/$user/run" PATH=/usr/bin:/bin "$@"
+  runuser -u "$user" -- env -i HOME="$work/$user" XDG_RUNTIME_DIR="$work-run/$user" PATH=/usr/bin:/bin "$@"
 }
 store() { as_member "${users[0]}" /usr/bin/dialmeter-store "$@"; }
 wait_for() { # description, command...: checks again at each change in the shared folder, for up to two minutes
@@ -138,7 +140,7 @@ meter_of() { # user: the process number of that user's meter holding the shared 
     echo "$pid"
 }
 start_meter() { # user; sets session, the process whose child is the meter
-  runuser -u "$1" -- env -i HOME="$work/$1" XDG_RUNTIME_DIR="$work/$1/run" PATH=/usr/bin:/bin /usr/bin/dialmeter \
+  runuser -u "$1" -- env -i HOME="$work/$1" XDG_RUNTIME_DIR="$work-run/$1" PATH=/usr/bin:/bin /usr/bin/dialmeter \
     >>"$work/$1.log" 2>&1 &
   session=$!
   meters+=("$session")

@@ -133,7 +133,11 @@ public:
     qint64 leftTwips() const override { return left; }
     qint64 topTwips() const override { return top; }
     std::optional<qint64> standingLeftTwips() const override { return followsPlace ? left : standingLeft; }
-    bool fitsOnScreen(qint64 l, qint64 t) const override { return screen.intersects(QRect(l / 15, t / 15, 250, 101)); }
+    OnScreen onScreen(qint64 l, qint64 t) const override
+    {
+        const QRect place(l / 15, t / 15, 250, 101);
+        return screen.contains(place) ? OnScreen::Wholly : screen.intersects(place) ? OnScreen::Partly : OnScreen::None;
+    }
     void startSystemMove() override { ++systemMoves; }
     void setOpacity(int a) override { alphas << a; }
     void setPutAway(bool away) override { putAway = away; }
