@@ -8,10 +8,12 @@
 # console where it stands and fades it out, stored hidden once it is out of
 # sight, and "Montrer" brings it back opaque in place; in the fading style it
 # fades out in place; a console stored hidden comes up out of sight in either
-# style. Each window manager installed
-# is tried in its own X server; the test is skipped (77) when none is.
-# Every step waits for the window, property or value it needs, with a generous
-# deadline. Screenshots go to the folder named by the third argument.
+# style. And under XFCE's window manager, which lets the console slide away,
+# with its compositor on (sliding and fading as designed) and off (the fading
+# style slides). Each window manager installed is tried in its own X server;
+# the test is skipped (77) when none is. Every step waits for the window,
+# property or value it needs, with a generous deadline. Screenshots go to the
+# folder named by the third argument.
 set -u
 meter=$1 store=$2 shots=${3:-$PWD/windowmanager-shots}
 for tool in Xvfb trayer xdotool xwininfo xprop xmessage import dbus-daemon python3; do
@@ -20,7 +22,8 @@ done
 managers=()
 command -v mutter >/dev/null && managers+=(mutter)
 command -v kwin_x11 >/dev/null && managers+=(kwin)
-[ ${#managers[@]} -gt 0 ] || { echo "SKIP: neither mutter nor kwin_x11 is installed"; exit 77; }
+command -v xfwm4 >/dev/null && managers+=(xfwm4)
+[ ${#managers[@]} -gt 0 ] || { echo "SKIP: none of mutter, kwin_x11 and xfwm4 is installed"; exit 77; }
 mkdir -p "$shots"
 work=$(mktemp -d)
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS
@@ -78,6 +81,7 @@ viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 # Out of sight: fully transparent, or taken off the screen.
 out_of_sight() { [ "$(opacity "$1")" = 0 ] || ! viewable "$1"; }
 shown() { viewable "$1" && opaque "$1"; }
+transparent() { [ "$(opacity "$1")" = 0 ]; }
 # The colour the screen shows at that point (what the compositing manager drew).
 pixel() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | tail -n 1 | awk '{print $3}'; }
 # The screen shows, at the middle of the console's face, the colour seen there
@@ -127,16 +131,18 @@ d = x.XOpenDisplay(None)
 sys.exit(0 if d and x.XGetSelectionOwner(d, x.XInternAtom(d, b"_NET_WM_CM_S0", 0)) else 1)
 PY
 }
+not_compositing() { ! compositing; }
 window_manager() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 tray_host() { [ -n "$(xdotool search --onlyvisible --name '^panel$' 2>/dev/null)" ]; }
 work_window() { xdotool search --onlyvisible --name '^xmessage$' 2>/dev/null | head -n 1; }
 has_work_window() { [ -n "$(work_window)" ]; }
 
-# under_window_manager NAME COMMAND...: the checks on a fresh X server with a
-# tray host and that window manager, which composites itself.
-under_window_manager() {
-  manager=$1 step=start console=; shift
-  local number
+# session NAME COMPOSITES COMMAND...: a fresh X server with a tray host, the
+# user's window and that window manager, compositing itself (yes) or not (no).
+session() {
+  manager=$1 step=start console=
+  local composites=$2 number
+  shift 2
   mkdir -p "$shots/$manager" "$work/$manager/config"
   exec 3<> >(:)
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/$manager-xvfb.log" 2>&1 &
@@ -157,15 +163,22 @@ under_window_manager() {
   DBUS_SESSION_BUS_ADDRESS=$bus XDG_CONFIG_HOME=$work/$manager/config GSETTINGS_BACKEND=memory \
     LIBGL_ALWAYS_SOFTWARE=1 "$@" >"$work/$manager.log" 2>&1 &
   pids+=($!)
-  if ! wait_for "$patience" window_manager || ! wait_for "$patience" compositing; then
-    check "$manager starts as window and compositing manager" false
+  if ! wait_for "$patience" window_manager || { [ "$composites" = yes ] && ! wait_for "$patience" compositing; }; then
+    check "$manager starts as window manager (compositing: $composites)" false
     tail -n 20 "$work/$manager.log"
     stop_all
-    return
+    return 1
   fi
+  [ "$composites" = yes ] || check "$manager does not composite" not_compositing
   xmessage -geometry +100+300 "the user's work" >/dev/null 2>&1 &
   pids+=($!)
   wait_for "$patience" has_work_window && xdotool windowactivate --sync "$(work_window)"
+}
+
+# under_window_manager NAME COMMAND...: the checks under a window manager that
+# keeps windows where it put them, compositing itself.
+under_window_manager() {
+  session "$1" yes "${@:2}" || return
 
   # The sliding style at the console's own place: the window manager keeps
   # it there, so it fades out where it stands, and out of sight it is stored
@@ -265,8 +278,55 @@ under_window_manager() {
   stop_all
 }
 
+# under_xfwm4 COMPOSITES: the checks under XFCE's window manager, which lets
+# the console slide away (keeping a little more of it on screen than asked),
+# with its compositor on or off; without it no fade shows, and the fading
+# style slides.
+under_xfwm4() {
+  local composites=$1 name=xfwm4-$1 edge
+  session "$name" "$composites" xfwm4 --compositor="$([ "$composites" = yes ] && echo on || echo off)" || return
+  home slide
+  options OldHideWay="$([ "$composites" = yes ] && echo True || echo False)"
+  check "the meter starts" start_meter slide || { stop_all; return; }
+  check "the user's window keeps the keyboard" [ "$(xdotool getactivewindow 2>/dev/null)" = "$(work_window)" ]
+  local place x
+  place=$(place_of "$console")
+  read -r x _ <<<"$place"
+  # Slid away: mostly off the screen's right edge (1024), opaque.
+  slid_away() { local at; read -r at _ <<<"$(place_of "$console")"; [ "$at" -gt $((1024 - 40)) ] && [ "$at" -lt 1024 ]; }
+  menu "$meter_pid" Up Up Return
+  check "Cacher slides the console away" wait_for "$patience" slid_away
+  check "opaque" opaque "$console"
+  check "the store says it is hidden" wait_for "$patience" is_stored "$hidden_key" True
+  import -window root "$shots/$manager/slid.png"
+  menu "$meter_pid" Up Up Return
+  # (xfwm4 maps a new window wholly on screen, 10 pixels left of the place
+  # asked; moved later, it lets it overhang.)
+  near_place() { local at; read -r at _ <<<"$(place_of "$console")"; [ "$at" -ge $((x - 10)) ] && [ "$at" -le $((x + 10)) ]; }
+  check "Montrer slides it back" wait_for "$patience" near_place
+  check "the store says it is shown" wait_for "$patience" is_stored "$hidden_key" False
+  check "SIGTERM ends the meter" stops_cleanly "$meter_pid"
+  if [ "$composites" = yes ]; then
+    home fade
+    options OldHideWay=False X=9000 Y=400
+    if check "the meter starts" start_meter fade; then
+      menu "$meter_pid" Up Up Return
+      check "Cacher fades the console out" wait_for "$patience" transparent "$console"
+      check "where it stood" at_place "$console" "600 26"
+      check "the store says it is hidden" wait_for "$patience" is_stored "$hidden_key" True
+      menu "$meter_pid" Up Up Return
+      check "Montrer fades it in" wait_for "$patience" shown "$console"
+      xdotool mousemove --window "$(icon_of "$meter_pid")" 8 8 click 1
+      check "a left click brings the pop-up" wait_for "$patience" has_window "$meter_pid" 235 49
+    fi
+    check "SIGTERM ends the meter" stops_cleanly "$meter_pid"
+  fi
+  stop_all
+}
+
 for manager in "${managers[@]}"; do
   case $manager in
+    xfwm4) under_xfwm4 yes; under_xfwm4 no ;;
     mutter) under_window_manager mutter mutter --x11 --replace --sm-disable ;;
     # Composited with OpenGL, the only way KWin composites.
     kwin) under_window_manager kwin env KWIN_COMPOSE=O2 kwin_x11 --replace ;;
