@@ -28,7 +28,10 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-charts-dev libqt6
 # managers' test runs it under mutter and KWin, which keep windows where they
 # put them, and under xfwm4 (with xfconf, its settings' service). The GNOME
 # test runs GNOME Shell headless (its notification service runs on gjs), with
-# and without the AppIndicator extension.
+# and without the AppIndicator extension. The Plasma test runs KWin headless on
+# Wayland with XWayland, the activity manager, kded (the tray's watcher) and
+# plasmashell (panel, tray and notifications), and takes its screenshots with
+# spectacle.
 # The fuzz targets build with clang and its libFuzzer.
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 # Building the Debian package needs dpkg-shlibdeps and file; its test checks it
@@ -40,4 +43,5 @@ PACKAGE_PACKAGES=(dpkg-dev file)
 TEST_PACKAGES=(faketime xvfb openbox picom trayer xdotool x11-utils imagemagick weston xwayland qt6-wayland dbus-daemon
   "${PACKAGE_PACKAGES[@]}" lintian iproute2 procps inotify-tools appstream desktop-file-utils man-db sqlite3
   sway waybar grim wtype foot jq python3 libglib2.0-bin mutter kwin-x11 xfwm4 xfconf gnome-shell gjs
-  gnome-shell-extension-appindicator)
+  gnome-shell-extension-appindicator
+  kwin-wayland plasma-workspace plasma-desktop kde-spectacle qtwayland5 kactivitymanagerd)
