@@ -104,6 +104,17 @@ watcher() { gdbus call --session -d org.kde.StatusNotifierWatcher -o /StatusNoti
 tray_hosted() { watcher IsStatusNotifierHostRegistered | grep -q true; }
 wait_for "$patience" tray_hosted || { echo "FAIL: Plasma hosts no tray"; tail -n 20 "$work/kded.log" "$work/plasmashell.log"; exit 1; }
 wait_for "$patience" on_bus org.freedesktop.Notifications || { echo "FAIL: Plasma has no notification service"; exit 1; }
+# The screen, taken once for every look at its pixels.
+screen=$work/screen.png
+snap() { spectacle -b -n -f -o "$screen" >/dev/null 2>&1 && [ -s "$screen" ]; }
+pixels() { # x y ...: their colours on the screen just taken, by spaces
+  local spec=
+  while [ $# -ge 2 ]; do spec+="%[hex:p{$1,$2}]"; shift 2; [ $# -ge 2 ] && spec+=' '; done
+  convert "$screen" -format "$spec" info: 2>/dev/null
+}
+desktop_at() { snap && [ "$(pixels "$1" "$2")" = "$desktop" ]; }
+drawn_at() { local p; snap && p=$(pixels "$1" "$2") && [ -n "$p" ] && [ "$p" != "$desktop" ]; }
+
 # The desktop in one known colour, for the pixels that must show it.
 desktop=336699
 wait_for "$patience" on_bus org.kde.plasmashell
@@ -113,6 +124,7 @@ gdbus call --session -d org.kde.plasmashell -o /PlasmaShell -m org.kde.PlasmaShe
     d.currentConfigGroup = ['Wallpaper', 'org.kde.color', 'General'];
     d.writeConfig('Color', '#$desktop');
   }" >/dev/null
+wait_for "$patience" desktop_at 640 400 || { echo "FAIL: the desktop is not in #$desktop"; exit 1; }
 
 # The notifications sent on the session bus, as Plasma's service gets them.
 dbus-monitor --session "type='method_call',interface='org.freedesktop.Notifications',member='Notify'" \
@@ -153,16 +165,6 @@ no_console() { ! has_console "$1"; }
 other_windows() { windows | awk -v pid="$1" '$1 == pid && !($4 == 250 && $5 == 101)'; }
 no_box() { [ -z "$(other_windows "$1")" ]; }
 
-# The screen, taken once for every look at its pixels.
-screen=$work/screen.png
-snap() { spectacle -b -n -f -o "$screen" >/dev/null 2>&1 && [ -s "$screen" ]; }
-pixels() { # x y ...: their colours on the screen just taken, by spaces
-  local spec=
-  while [ $# -ge 2 ]; do spec+="%[hex:p{$1,$2}]"; shift 2; [ $# -ge 2 ] && spec+=' '; done
-  convert "$screen" -format "$spec" info: 2>/dev/null
-}
-desktop_at() { snap && [ "$(pixels "$1" "$2")" = "$desktop" ]; }
-drawn_at() { local p; snap && p=$(pixels "$1" "$2") && [ -n "$p" ] && [ "$p" != "$desktop" ]; }
 # strip X Y W H: the colours of a strip of the screen just taken, as
 # "COUNT COLOUR" (the colour of its first pixel).
 strip() { convert "$screen" -crop "$3x$4+$1+$2" +repage -format '%k %[hex:p{0,0}]' info: 2>/dev/null; }
@@ -273,6 +275,8 @@ pid=$!
 pids+=($pid)
 check "the warning at 80 % reaches the notification service" wait_for "$patience" notified '80 %'
 check "and is noted as given" wait_for "$patience" is_stored 'SOFTWARE\Dialmeter\Compte Rendu\Seuils' 80
+warnings() { grep -A 4 'member=Notify' "$work/notifications.log" | grep -c -F '80 %'; }
+check "once, in no window of the meter's own" eval '[ "$(warnings)" = 1 ] && no_box "$pid"' || tell
 snap && cp "$screen" "$shots/warning.png"
 kill -0 "$pid" 2>/dev/null || { echo "  the meter ended by itself:"; sed 's/^/  /' "$work/warning.log"; }
 kill -TERM "$pid"
