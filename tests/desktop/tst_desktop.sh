@@ -18,6 +18,7 @@
 # folder named by the third argument. Exits 77 (skipped) when the X tools are
 # missing.
 set -u
+. "$(dirname "$0")/common.sh"
 meter=$1 store=$2 shots=${3:-$PWD/desktop-shots}
 # The tests' stand-in for the notification service, built beside the meter.
 notifier=${4:-$(dirname "$meter")/dialmeter-test-notifications}
@@ -33,14 +34,6 @@ pids=()
 cleanup() { for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; wait "${pids[i]}" 2>/dev/null; done; rm -rf "$work"; }
 trap cleanup EXIT
 
-# wait_for SECONDS COMMAND...: true as soon as the command is, false at the deadline.
-wait_for() {
-  local deadline=$((SECONDS + $1)); shift
-  until "$@"; do
-    [ "$SECONDS" -ge "$deadline" ] && return 1
-    sleep 0.1
-  done
-}
 patience=30
 
 exec 3<> >(:)
@@ -112,8 +105,6 @@ opacity() { xprop -id "$1" _NET_WM_WINDOW_OPACITY 2>/dev/null | awk '/= /{print 
 opaque() { [ "$(opacity "$1")" = 4294967295 ]; }
 running() { kill -0 "$1" 2>/dev/null; }
 ended() { ! running "$1"; }
-stored() { "$store" get "$1"; }
-is_stored() { [ "$(stored "$1")" = "$2" ]; }
 
 # start_meter NAME: a meter on the data folder NAME (already prepared), in
 # meter_pid, once its console and its icon are on screen.

@@ -19,6 +19,7 @@
 # Run by root, the session runs as nobody. Exits 77 (skipped) when the tools
 # are missing.
 set -u
+. "$(dirname "$0")/common.sh"
 meter=$1 store=$2 shots=${3:-$PWD/gnome-shots}
 appindicator=ubuntu-appindicators@ubuntu.com
 for tool in gnome-shell gjs gsettings gdbus dbus-daemon dbus-monitor convert; do
@@ -47,14 +48,6 @@ pids=()
 cleanup() { for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; wait "${pids[i]}" 2>/dev/null; done; rm -rf "$work"; }
 trap cleanup EXIT
 
-# wait_for SECONDS COMMAND...: true as soon as the command is, false at the deadline.
-wait_for() {
-  local deadline=$((SECONDS + $1)); shift
-  until "$@"; do
-    [ "$SECONDS" -ge "$deadline" ] && return 1
-    sleep 0.1
-  done
-}
 patience=30
 failed=0 passed=0
 check() { # description, command...
@@ -128,33 +121,6 @@ icon_drawn() {
 # The notifications the shell has shown whose title and text hold these words.
 notified() { probe Notified "$1" | grep -o -P '\d+(?=,\))'; }
 is_notified() { [ "$(notified "$1")" = "${2:-1}" ]; }
-watcher() { gdbus call --session -d org.kde.StatusNotifierWatcher -o /StatusNotifierWatcher \
-  -m org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierWatcher "$1" 2>/dev/null; }
-# Items as the extension lists them: the service, an @, then the object path.
-items() { watcher RegisteredStatusNotifierItems | grep -o "'[^']*'" | tr -d "'" | sed 's|@/|/|'; }
-has_item() { [ -n "$(items)" ]; }
-stored() { "$store" get "$1" 2>/dev/null; }
-is_stored() { [ "$(stored "$1")" = "$2" ]; }
-hidden='SOFTWARE\Dialmeter\Options\Caché'
-# The icon clicked with the left button, as the extension tells it.
-activate_icon() {
-  local item
-  item=$(items | head -n 1) && [ -n "$item" ] &&
-    gdbus call --session -d "${item%%/*}" -o "/${item#*/}" -m org.kde.StatusNotifierItem.Activate 0 0 >/dev/null
-}
-# tray_menu ENTRY: clicks an entry of the icon's menu, as the extension does
-# when it is clicked in the panel's menu.
-tray_menu() {
-  local item service path id
-  item=$(items | head -n 1) && [ -n "$item" ] || return 1
-  service=${item%%/*} path=/${item#*/}
-  path=$(gdbus call --session -d "$service" -o "$path" -m org.freedesktop.DBus.Properties.Get \
-    org.kde.StatusNotifierItem Menu | grep -o "'/[^']*'" | tr -d "'")
-  id=$(gdbus call --session -d "$service" -o "$path" -m com.canonical.dbusmenu.GetLayout -- 0 -1 '[]' |
-    grep -o -P "\(\d+, \{[^}]*'label': <'$1'>, 'visible': <true>" | grep -o -P '^\(\d+' | tr -d '(')
-  [ -n "$id" ] && gdbus call --session -d "$service" -o "$path" -m com.canonical.dbusmenu.Event -- \
-    "$id" clicked '<0>' 0 >/dev/null
-}
 # "Cacher" from the console's own menu: a right click on it, then the last
 # entry but one.
 console_menu_hide() { # x y h

@@ -15,6 +15,7 @@
 # Plasma's session runs as a user of its own: run by root, as nobody. Exits 77
 # (skipped) when the tools are missing.
 set -u
+. "$(dirname "$0")/common.sh"
 meter=$1 store=$2 shots=${3:-$PWD/plasma-shots}
 activity_manager=/usr/lib/x86_64-linux-gnu/libexec/kactivitymanagerd
 for tool in kwin_wayland plasmashell kded5 spectacle gdbus dbus-daemon dbus-monitor convert Xwayland "$activity_manager"; do
@@ -43,14 +44,6 @@ pids=()
 cleanup() { for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; wait "${pids[i]}" 2>/dev/null; done; rm -rf "$work"; }
 trap cleanup EXIT
 
-# wait_for SECONDS COMMAND...: true as soon as the command is, false at the deadline.
-wait_for() {
-  local deadline=$((SECONDS + $1)); shift
-  until "$@"; do
-    [ "$SECONDS" -ge "$deadline" ] && return 1
-    sleep 0.1
-  done
-}
 patience=60
 failed=0 passed=0
 check() { # description, command...
@@ -99,8 +92,6 @@ kded5 >"$work/kded.log" 2>&1 &
 pids+=($!)
 plasmashell --no-respawn >"$work/plasmashell.log" 2>&1 &
 pids+=($!)
-watcher() { gdbus call --session -d org.kde.StatusNotifierWatcher -o /StatusNotifierWatcher \
-  -m org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierWatcher "$1" 2>/dev/null; }
 tray_hosted() { watcher IsStatusNotifierHostRegistered | grep -q true; }
 wait_for "$patience" tray_hosted || { echo "FAIL: Plasma hosts no tray"; tail -n 20 "$work/kded.log" "$work/plasmashell.log"; exit 1; }
 wait_for "$patience" on_bus org.freedesktop.Notifications || { echo "FAIL: Plasma has no notification service"; exit 1; }
@@ -183,30 +174,6 @@ cut_away() { # x y w h
     -fx '(r > 0.7 && g < 0.3 && b < 0.3) || r + g + b < 0.15' -format '%[fx:round(mean * w * h)]' info: 2>/dev/null)
   for p in $corners; do [ "$p" = "$desktop" ] || return 1; done
   [ "$edges" = "1 $desktop, 1 $desktop, 1 $desktop, 1 $desktop" ] && [ "$red_or_black" = 0 ]
-}
-items() { watcher RegisteredStatusNotifierItems | grep -o "'[^']*'" | tr -d "'"; }
-has_item() { [ -n "$(items)" ]; }
-stored() { "$store" get "$1" 2>/dev/null; }
-is_stored() { [ "$(stored "$1")" = "$2" ]; }
-hidden='SOFTWARE\Dialmeter\Options\Caché'
-# The icon clicked with the left button, as Plasma's tray tells it.
-activate_icon() {
-  local item
-  item=$(items | head -n 1) && [ -n "$item" ] &&
-    gdbus call --session -d "${item%%/*}" -o "/${item#*/}" -m org.kde.StatusNotifierItem.Activate 0 0 >/dev/null
-}
-# tray_menu ENTRY: clicks an entry of the icon's menu, as Plasma's tray does
-# when it is clicked there.
-tray_menu() {
-  local item service path id
-  item=$(items | head -n 1) && [ -n "$item" ] || return 1
-  service=${item%%/*} path=/${item#*/}
-  path=$(gdbus call --session -d "$service" -o "$path" -m org.freedesktop.DBus.Properties.Get \
-    org.kde.StatusNotifierItem Menu | grep -o "'/[^']*'" | tr -d "'")
-  id=$(gdbus call --session -d "$service" -o "$path" -m com.canonical.dbusmenu.GetLayout -- 0 -1 '[]' |
-    grep -o -P "\(\d+, \{[^}]*'label': <'$1'>, 'visible': <true>" | grep -o -P '^\(\d+' | tr -d '(')
-  [ -n "$id" ] && gdbus call --session -d "$service" -o "$path" -m com.canonical.dbusmenu.Event -- \
-    "$id" clicked '<0>' 0 >/dev/null
 }
 # What there is to see when a check fails.
 tell() {

@@ -13,6 +13,7 @@
 # sway refuses to run as root: run by root, the session runs as nobody. Exits
 # 77 (skipped) when the tools are missing.
 set -u
+. "$(dirname "$0")/common.sh"
 meter=$1 store=$2 shots=${3:-$PWD/sway-shots}
 # Qt's platform for the native run: the meter's own choice unless given, in an
 # environment that offers both Wayland and XWayland as a sway session does.
@@ -41,14 +42,6 @@ pids=()
 cleanup() { for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; wait "${pids[i]}" 2>/dev/null; done; rm -rf "$work"; }
 trap cleanup EXIT
 
-# wait_for SECONDS COMMAND...: true as soon as the command is, false at the deadline.
-wait_for() {
-  local deadline=$((SECONDS + $1)); shift
-  until "$@"; do
-    [ "$SECONDS" -ge "$deadline" ] && return 1
-    sleep 0.1
-  done
-}
 patience=30
 failed=0 passed=0
 check() { # description, command...
@@ -101,8 +94,6 @@ EOF
 echo 'window#waybar { background: #202020; }' >"$work/waybar.css"
 waybar -c "$work/waybar.json" -s "$work/waybar.css" >"$work/waybar.log" 2>&1 &
 pids+=($!)
-watcher() { gdbus call --session -d org.kde.StatusNotifierWatcher -o /StatusNotifierWatcher \
-  -m org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierWatcher "$1" 2>/dev/null; }
 wait_for "$patience" watcher IsStatusNotifierHostRegistered >/dev/null || { echo "FAIL: waybar hosts no tray"; cat "$work/waybar.log"; exit 1; }
 
 # The window the user works in, small, away from the meter's windows.
@@ -140,33 +131,9 @@ cut_away() { # x y w h
 }
 # The tray at the bar's right end: one colour without an icon, many with one.
 icon_drawn() { [ "$(grim -g "984,0 40x26" - 2>/dev/null | convert - -format '%k' info: 2>/dev/null)" -gt 8 ] 2>/dev/null; }
-items() { watcher RegisteredStatusNotifierItems | grep -o "'[^']*'" | tr -d "'"; }
-has_item() { [ -n "$(items)" ]; }
-stored() { "$store" get "$1" 2>/dev/null; }
-is_stored() { [ "$(stored "$1")" = "$2" ]; }
-hidden='SOFTWARE\Dialmeter\Options\Caché'
-# The icon clicked with the left button, as waybar tells it.
-activate_icon() {
-  local item
-  item=$(items | head -n 1) && [ -n "$item" ] &&
-    gdbus call --session -d "${item%%/*}" -o "/${item#*/}" -m org.kde.StatusNotifierItem.Activate 0 0 >/dev/null
-}
 has_popup() { # pid
   [ -n "$(tree | jq -r --argjson pid "$1" '.. | objects | select(.pid? == $pid and .window_rect.width == 235
     and .window_rect.height == 49) | .id')" ]
-}
-# tray_menu ENTRY: clicks an entry of the icon's menu, as waybar does when it
-# is clicked there.
-tray_menu() {
-  local item service path id
-  item=$(items | head -n 1) && [ -n "$item" ] || return 1
-  service=${item%%/*} path=/${item#*/}
-  path=$(gdbus call --session -d "$service" -o "$path" -m org.freedesktop.DBus.Properties.Get \
-    org.kde.StatusNotifierItem Menu | grep -o "'/[^']*'" | tr -d "'")
-  id=$(gdbus call --session -d "$service" -o "$path" -m com.canonical.dbusmenu.GetLayout -- 0 -1 '[]' |
-    grep -o -P "\(\d+, \{[^}]*'label': <'$1'>, 'visible': <true>" | grep -o -P '^\(\d+' | tr -d '(')
-  [ -n "$id" ] && gdbus call --session -d "$service" -o "$path" -m com.canonical.dbusmenu.Event -- \
-    "$id" clicked '<0>' 0 >/dev/null
 }
 
 # run NAME PLATFORM: the checks with the meter on that Qt platform (the meter's

@@ -15,6 +15,7 @@
 # property or value it needs, with a generous deadline. Screenshots go to the
 # folder named by the third argument.
 set -u
+. "$(dirname "$0")/common.sh"
 meter=$1 store=$2 shots=${3:-$PWD/windowmanager-shots}
 for tool in Xvfb trayer xdotool xwininfo xprop xmessage import dbus-daemon python3; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
@@ -31,13 +32,6 @@ pids=()
 stop_all() { for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; wait "${pids[i]}" 2>/dev/null; done; pids=(); }
 trap 'stop_all; rm -rf "$work"' EXIT
 
-wait_for() {
-  local deadline=$((SECONDS + $1)); shift
-  until "$@"; do
-    [ "$SECONDS" -ge "$deadline" ] && return 1
-    sleep 0.1
-  done
-}
 patience=30
 
 failed=0 passed=0
@@ -96,7 +90,6 @@ running() { kill -0 "$1" 2>/dev/null; }
 ended() { ! running "$1"; }
 stops_cleanly() { kill -TERM "$1"; wait_for "$patience" ended "$1" && wait "$1" 2>/dev/null; }
 hidden_key='SOFTWARE\Dialmeter\Options\Caché'
-is_stored() { [ "$("$store" get "$1")" = "$2" ]; }
 home() { step=$1; console=; export DIALMETER_HOME=$work/$manager/$1; mkdir -p "$DIALMETER_HOME"; }
 options() {
   local pair
