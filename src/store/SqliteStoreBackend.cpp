@@ -332,7 +332,7 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::tryOpen(const QString &path, 
         if (isNotADatabase(sqlite3_errcode(db_)) || (step == SQLITE_ROW && check.text(0) != "ok"))
             return OpenResult::NotADatabase;
     }
-    exec("PRAGMA synchronous=NORMAL");
+    exec("PRAGMA synchronous=FULL");
     if (!exec(kSchema, &message) && sqlite3_errcode(db_) != SQLITE_READONLY) {
         if (isNotADatabase(sqlite3_errcode(db_)))
             return OpenResult::NotADatabase;

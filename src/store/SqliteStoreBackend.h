@@ -13,8 +13,10 @@ struct sqlite3_stmt;
 
 // The store as one SQLite database file. WAL journal and a busy timeout let the
 // store tool read and write it while the meter runs; each write is its own
-// transaction unless the caller groups several into one (begin/commit), so a
-// power cut loses at most the change under way.
+// transaction unless the caller groups several into one (begin/commit). A
+// commit returns once the journal holds it on the disk (synchronous=FULL), so
+// neither a crash nor a power cut loses a committed change, only the one under
+// way.
 class SqliteStoreBackend final : public StoreBackend {
 public:
     SqliteStoreBackend() = default;
