@@ -286,6 +286,63 @@ void SqliteStoreBackend::close()
     db_ = nullptr;
 }
 
+SqliteStoreBackend::OpenResult SqliteStoreBackend::checkIdentity(const QString &path, bool *unstamped,
+                                                                 QString *error)
+{
+    quint32 application = 0;
+    quint32 version = 0;
+    const int rc = readAgainWhileBusy([&] {
+        Statement header(prepared("SELECT application_id, user_version FROM pragma_application_id, pragma_user_version"));
+        const int step = header.step();
+        if (step == SQLITE_ROW) {
+            application = static_cast<quint32>(header.integer(0));
+            version = static_cast<quint32>(header.integer(1));
+        }
+        return outcomeOf(db_, step);
+    });
+    if (rc != SQLITE_ROW)
+        return isNotADatabase(rc & 0xff) ? OpenResult::NotADatabase : OpenResult::Failed;
+    // Stores made before they carried an id and a version have neither, and
+    // are of the first layout. A file with a version but no id, or with
+    // another id, is some other program's.
+    const bool ours = application == quint32(ApplicationId) || (application == 0 && version == 0);
+    if (!ours) {
+        *error = QStringLiteral("%1 n'est pas une base de réglages de Dialmeter : c'est la base d'un autre programme "
+                                "(identifiant d'application 0x%2, version %3). Elle n'est pas ouverte et rien n'a été "
+                                "modifié ; il faut la déplacer pour que Dialmeter crée ses réglages.")
+                     .arg(path)
+                     .arg(application, 8, 16, QLatin1Char('0'))
+                     .arg(version);
+        return OpenResult::Refused;
+    }
+    if (version > quint32(SchemaVersion)) {
+        *error = QStringLiteral("%1 est une base de réglages de version %2, écrite par une version plus récente de "
+                                "Dialmeter (celle-ci connaît la version %3) : elle n'est pas ouverte et rien n'a été "
+                                "modifié. Il faut utiliser la version plus récente de Dialmeter.")
+                     .arg(path)
+                     .arg(version)
+                     .arg(SchemaVersion);
+        return OpenResult::Refused;
+    }
+    *unstamped = application == 0 || version == 0;
+    return OpenResult::Ok;
+}
+
+SqliteStoreBackend::OpenResult SqliteStoreBackend::stampIdentity(const QString &path, QString *error)
+{
+    if (!exec("BEGIN IMMEDIATE"))
+        return OpenResult::Ok;
+    // Read again under the write lock: another program may have stamped the
+    // file since it was opened.
+    bool unstamped = false;
+    const OpenResult identity = checkIdentity(path, &unstamped, error);
+    static const std::string stamp = "PRAGMA application_id = " + std::to_string(ApplicationId)
+        + "; PRAGMA user_version = " + std::to_string(SchemaVersion);
+    const bool stamped = identity == OpenResult::Ok && (!unstamped || exec(stamp.c_str()));
+    exec(stamped ? "COMMIT" : "ROLLBACK");
+    return identity == OpenResult::Refused ? OpenResult::Refused : OpenResult::Ok;
+}
+
 bool SqliteStoreBackend::exec(const char *sql, std::string *error)
 {
     char *message = nullptr;
@@ -322,6 +379,18 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::tryOpen(const QString &path, 
     // The first statements read the file header and its pages: a file that is
     // not a database fails here. A read-only file still opens (writes are then
     // refused one by one), so only "not a database" is treated as corruption.
+    // What the file says it is comes first, before anything (its journal mode
+    // included) is written to it.
+    bool unstamped = false;
+    const OpenResult identity = checkIdentity(path, &unstamped, error);
+    if (identity == OpenResult::NotADatabase)
+        return identity;
+    if (identity != OpenResult::Ok) {
+        if (identity == OpenResult::Failed)
+            *error = openError(path, QString::fromUtf8(sqlite3_errmsg(db_)));
+        close();
+        return identity;
+    }
     std::string message;
     rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     if (isNotADatabase(rc) || isNotADatabase(sqlite3_errcode(db_)))
@@ -340,6 +409,10 @@ SqliteStoreBackend::OpenResult SqliteStoreBackend::tryOpen(const QString &path, 
         close();
         return OpenResult::Failed;
     }
+    if (unstamped && stampIdentity(path, error) == OpenResult::Refused) {
+        close();
+        return OpenResult::Refused;
+    }
     return OpenResult::Ok;
 }
 
@@ -354,12 +427,13 @@ bool SqliteStoreBackend::openReadOnly(const QString &path, QString *error)
     // which creates no log or shared memory beside it. A log present (a running
     // meter's) is read through: the values its meter committed count.
     if (!QFileInfo::exists(path + QStringLiteral("-wal")))
-        return openForReading(path, {"?immutable=1"}, error);
-    return openForReading(path, {"?mode=ro", "?immutable=1"}, error);
+        return openForReading(path, {"?immutable=1"}, error) == OpenResult::Ok;
+    return openForReading(path, {"?mode=ro", "?immutable=1"}, error) == OpenResult::Ok;
 }
 
-bool SqliteStoreBackend::openForReading(const QString &path, std::initializer_list<const char *> modes,
-                                        QString *error)
+SqliteStoreBackend::OpenResult SqliteStoreBackend::openForReading(const QString &path,
+                                                                  std::initializer_list<const char *> modes,
+                                                                  QString *error)
 {
     takeCachePagesAsNeeded();
     openStoreFilesAsSharedFiles();
@@ -372,19 +446,27 @@ bool SqliteStoreBackend::openForReading(const QString &path, std::initializer_li
         if (rc == SQLITE_OK) {
             // A meter's checkpoint holds the store briefly: readers wait for it.
             sqlite3_busy_timeout(db_, patienceMs_);
+            bool unstamped = false;
+            QString refusal;
+            const OpenResult identity = checkIdentity(path, &unstamped, &refusal);
+            if (identity == OpenResult::Refused) {
+                close();
+                *error = refusal;
+                return identity;
+            }
             std::string message;
-            if (exec("SELECT count(*) FROM vals", &message))
-                return true;
+            if (identity == OpenResult::Ok && exec("SELECT count(*) FROM vals", &message))
+                return OpenResult::Ok;
             if (reason.isEmpty())
-                reason = QString::fromStdString(message);
+                reason = identity == OpenResult::Ok ? QString::fromStdString(message)
+                                                    : QString::fromUtf8(sqlite3_errmsg(db_));
         } else if (reason.isEmpty()) {
             reason = QString::fromUtf8(sqlite3_errstr(rc));
         }
     }
     close();
-    if (error)
-        *error = openError(path, reason);
-    return false;
+    *error = openError(path, reason);
+    return OpenResult::Failed;
 }
 
 bool SqliteStoreBackend::open(const QString &path, QString *notice, QString *error)
@@ -397,9 +479,16 @@ bool SqliteStoreBackend::open(const QString &path, QString *notice, QString *err
         // journal) is still read; the meter's writes are then refused one by one,
         // kept in memory and reported. Read-only first; then, when even that
         // needs room the disk has not (the shared-memory file of the journal),
-        // as an unchanging file: what the last checkpoint wrote.
-        if (!openForReading(path, {"?mode=ro", "?immutable=1"}, nullptr))
-            return false;
+        // as an unchanging file: what the last checkpoint wrote. A file found
+        // to be one to leave alone is refused with that reason.
+        {
+            QString refusal;
+            const OpenResult reading = openForReading(path, {"?mode=ro", "?immutable=1"}, &refusal);
+            if (reading == OpenResult::Refused)
+                *error = refusal;
+            if (reading != OpenResult::Ok)
+                return false;
+        }
         readOnlyPath_ = path;
         lastReopenMs_ = nowMs();
         if (notice) {
@@ -409,6 +498,8 @@ bool SqliteStoreBackend::open(const QString &path, QString *notice, QString *err
         }
         error->clear();
         return true;
+    case OpenResult::Refused:
+        return false;
     case OpenResult::NotADatabase:
         break;
     }

@@ -19,6 +19,11 @@ struct sqlite3_stmt;
 // way.
 class SqliteStoreBackend final : public StoreBackend {
 public:
+    // What a store file says it is, in its header: this program's id ("DlMt")
+    // and the version of the layout this code reads and writes.
+    static constexpr int ApplicationId = 0x446C4D74;
+    static constexpr int SchemaVersion = 1;
+
     SqliteStoreBackend() = default;
     // How long a call waits for a lock another connection holds before it
     // gives up (the default suits a command; a window waits a moment only).
@@ -38,12 +43,16 @@ public:
     // all could be opened, or when the damaged one cannot be set aside (who owns
     // it, and that they or an administrator must move it). A store that could
     // only be opened for reading (busy, or a full disk) is opened for writing
-    // again, when it can be, at a later change.
+    // again, when it can be, at a later change. A new store, and one made
+    // before stores carried their id and version, is given them. A store of a
+    // newer layout, and another program's database, are refused with *error
+    // and left exactly as they are: never written, set aside or repaired.
     bool open(const QString &path, QString *notice, QString *error);
-    // Opens an existing store for reading only: nothing is created, changed or
-    // set aside, and a store whose write-ahead log a running meter holds reads
-    // as that meter last committed it. Returns false, with *error, when the
-    // file is missing or is not a store.
+    // Opens an existing store for reading only: nothing is created, changed,
+    // stamped or set aside, and a store whose write-ahead log a running meter
+    // holds reads as that meter last committed it. Returns false, with *error,
+    // when the file is missing, is not a store, is another program's database
+    // or a store of a newer layout.
     bool openReadOnly(const QString &path, QString *error);
 
     std::optional<std::string> read(int root, const std::string &key, const std::string &name) override;
@@ -65,8 +74,20 @@ public:
     std::vector<Value> list(int root, const std::string &key) override;
 
 private:
-    enum class OpenResult { Ok, NotADatabase, Failed };
+    // Refused: a file this code must leave alone (another program's, or a
+    // newer layout).
+    enum class OpenResult { Ok, NotADatabase, Failed, Refused };
     OpenResult tryOpen(const QString &path, QString *error);
+    // Reads the id and layout version in the file's header. Ok, with
+    // *unstamped when the file carries neither yet (new, or made before they
+    // were written); Refused with *error; NotADatabase or Failed when the
+    // header cannot be read (the connection's error says why).
+    OpenResult checkIdentity(const QString &path, bool *unstamped, QString *error);
+    // Gives a store that carries no id and version yet this code's, under the
+    // write lock. A store that cannot be written now (read-only, held) is
+    // given them at a later open; Refused, with *error, when another program
+    // gave it theirs meanwhile.
+    OpenResult stampIdentity(const QString &path, QString *error);
     // Opens for writing a store that could only be read, at most once a
     // second; the reading connection stays when it still cannot be.
     void reopenForWriting();
@@ -75,8 +96,9 @@ private:
     template <typename Read>
     int readUnlessLocked(Read read);
     // Opens the store for reading with each of these URI parameters in turn,
-    // until one gives a readable store.
-    bool openForReading(const QString &path, std::initializer_list<const char *> modes, QString *error);
+    // until one gives a readable store; Refused, at once, for a file this code
+    // must leave alone.
+    OpenResult openForReading(const QString &path, std::initializer_list<const char *> modes, QString *error);
     void close();
     bool exec(const char *sql, std::string *error = nullptr);
     // Starts a transaction that writes, unless the store was found held by

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MeterHome.h"
+#include "store/SqliteStoreBackend.h"
 #include "store/SystemIdentity.h"
 
 #include <QDate>
@@ -21,6 +22,7 @@ private slots:
     void storeTool();
     void readingTheStoreChangesNothing_data();
     void readingTheStoreChangesNothing();
+    void aNewerProgramsStoreIsLeftAlone();
     void newMonthWithAMovedClock();
     void chartRefusesWhatItCannotShow_data();
     void chartRefusesWhatItCannotShow();
@@ -226,6 +228,41 @@ void TestPrograms::readingTheStoreChangesNothing()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
     QCOMPARE(QFileInfo(file).lastModified(), modified);
+}
+
+// A store a newer version wrote survives this one's tool and meter: both
+// refuse it, naming its version, and write nothing.
+void TestPrograms::aNewerProgramsStoreIsLeftAlone()
+{
+    const QString resetDay = QStringLiteral("SOFTWARE\\Dialmeter\\Options\\Raz");
+    QCOMPARE(store({"set", resetDay, "15"}).exitCode, 0);
+    // The layout version is the header's big-endian field at byte 60.
+    const int newer = SqliteStoreBackend::SchemaVersion + 1;
+    QFile file(home_->filePath("registry.db"));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.seek(60));
+    QCOMPARE(file.write(QByteArray(3, '\0') + char(newer)), qint64(4));
+    file.close();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    const QString named = QStringLiteral("version %1").arg(newer);
+    for (const QStringList &args : {QStringList{"get", resetDay}, QStringList{"set", resetDay, "1"}}) {
+        const auto refused = store(args);
+        QCOMPARE(refused.exitCode, 2);
+        QVERIFY2(refused.err.contains(named), qPrintable(refused.err));
+    }
+    QProcess meter;
+    home_->startMeter(meter);
+    QVERIFY(meter.waitForFinished(15000));
+    QCOMPARE(meter.exitCode(), 1);
+    const QString told = QString::fromUtf8(meter.readAllStandardError());
+    QVERIFY2(told.contains(named), qPrintable(told));
+
+    QCOMPARE(QDir(home_->path()).entryList({"registry.db*"}, QDir::Files | QDir::Hidden), QStringList{"registry.db"});
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
 }
 
 void TestPrograms::newMonthWithAMovedClock()

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QtEndian>
 
 #include <sqlite3.h>
 
@@ -19,7 +20,62 @@ constexpr int HKLM = SettingsStore::LocalMachine;
 const QString kOptions = QStringLiteral("SOFTWARE\\Dialmeter\\Options\\");
 const QString kVariables = QStringLiteral("SOFTWARE\\Dialmeter\\Variables\\");
 const QString kReport = QStringLiteral("SOFTWARE\\Dialmeter\\Compte Rendu\\");
+
+// Where a database file's header keeps its layout version and its program's id.
+constexpr int kUserVersionOffset = 60;
+constexpr int kApplicationIdOffset = 68;
+
+QByteArray contentsOf(const QString &file)
+{
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+struct Identity {
+    quint32 application;
+    quint32 version;
+    bool operator==(const Identity &other) const
+    {
+        return application == other.application && version == other.version;
+    }
+};
+
+// The id and version a closed store's file carries.
+Identity identityOf(const QString &file)
+{
+    const QByteArray header = contentsOf(file);
+    if (header.size() < 100)
+        return {0xffffffff, 0xffffffff};
+    return {qFromBigEndian<quint32>(header.constData() + kApplicationIdOffset),
+            qFromBigEndian<quint32>(header.constData() + kUserVersionOffset)};
+}
+
+// A closed store holding Total = 12:34:56, its header then made to say `identity`.
+bool makeStore(const QString &file, Identity identity)
+{
+    {
+        SqliteStoreBackend maker;
+        QString notice, error;
+        if (!maker.open(file, &notice, &error)
+            || !SettingsStore(maker).write(HKLM, kVariables + "Total", "12:34:56"))
+            return false;
+    }
+    QFile out(file);
+    if (!out.open(QIODevice::ReadWrite))
+        return false;
+    uchar field[4];
+    qToBigEndian(identity.version, field);
+    out.seek(kUserVersionOffset);
+    out.write(reinterpret_cast<const char *>(field), 4);
+    qToBigEndian(identity.application, field);
+    out.seek(kApplicationIdOffset);
+    return out.write(reinterpret_cast<const char *>(field), 4) == 4;
+}
+
+const Identity kCurrent{quint32(SqliteStoreBackend::ApplicationId), quint32(SqliteStoreBackend::SchemaVersion)};
 } // namespace
+
+Q_DECLARE_METATYPE(Identity)
 
 class TestSettingsStore : public QObject {
     Q_OBJECT
@@ -45,6 +101,9 @@ private slots:
     void anUnreadableValueIsNotAMissingOne();
     void aKeyCopyReadsAsTheStoreDid();
     void corruptFileIsSetAsideAndAFreshStoreStarts();
+    void aStoreIsStampedWhenOpenedForWriting();
+    void aStoreToLeaveAloneIsRefusedAndKept_data();
+    void aStoreToLeaveAloneIsRefusedAndKept();
     void aReadOnlyOpenChangesNothing();
     void aReadOnlyOpenReadsWhatARunningMeterCommitted();
     void backendKeepsTheRulesEveryBackendKeeps();
@@ -510,6 +569,82 @@ void TestSettingsStore::corruptFileIsSetAsideAndAFreshStoreStarts()
     SettingsStore store(backend);
     QVERIFY(store.write(HKLM, kOptions + "Raz", "1"));
     QCOMPARE(store.value(HKLM, kOptions + "Raz"), QStringLiteral("1"));
+}
+
+// A new store says what it is; a store made before stores said so is of
+// the first layout: read as it is, and stamped at its first open for writing
+// (never by a read-only one), its values kept.
+void TestSettingsStore::aStoreIsStampedWhenOpenedForWriting()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("registry.db");
+    QVERIFY(makeStore(file, {0, 0}));
+    QCOMPARE(identityOf(file), (Identity{0, 0}));
+    const QByteArray before = contentsOf(file);
+    QString notice, error;
+    {
+        SqliteStoreBackend reader;
+        QVERIFY2(reader.openReadOnly(file, &error), qPrintable(error));
+        QCOMPARE(SettingsStore(reader).value(HKLM, kVariables + "Total"), QStringLiteral("12:34:56"));
+    }
+    QCOMPARE(contentsOf(file), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"registry.db"});
+
+    {
+        SqliteStoreBackend writer;
+        QVERIFY2(writer.open(file, &notice, &error), qPrintable(error));
+        QVERIFY(notice.isEmpty());
+        QCOMPARE(SettingsStore(writer).value(HKLM, kVariables + "Total"), QStringLiteral("12:34:56"));
+    }
+    QCOMPARE(identityOf(file), kCurrent);
+
+    const QString fresh = dir.filePath("new.db");
+    {
+        SqliteStoreBackend maker;
+        QVERIFY2(maker.open(fresh, &notice, &error), qPrintable(error));
+    }
+    QCOMPARE(identityOf(fresh), kCurrent);
+}
+
+void TestSettingsStore::aStoreToLeaveAloneIsRefusedAndKept_data()
+{
+    QTest::addColumn<Identity>("identity");
+    QTest::addColumn<QString>("named");
+    const quint32 ours = quint32(SqliteStoreBackend::ApplicationId);
+    const quint32 next = quint32(SqliteStoreBackend::SchemaVersion) + 1;
+    QTest::addRow("a newer layout") << Identity{ours, next} << QStringLiteral("version %1").arg(next);
+    QTest::addRow("a layout far ahead") << Identity{ours, 0x80000000} << QStringLiteral("version 2147483648");
+    QTest::addRow("another program's database") << Identity{0x12345678, 0} << QStringLiteral("0x12345678");
+    QTest::addRow("a version without an id") << Identity{0, next} << QStringLiteral("autre programme");
+}
+
+// A store of a newer program's, or another program's file, survives this
+// one: refused with a message that says why, never written, set aside or
+// repaired, whether opened for writing or only read.
+void TestSettingsStore::aStoreToLeaveAloneIsRefusedAndKept()
+{
+    QFETCH(Identity, identity);
+    QFETCH(QString, named);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("registry.db");
+    QVERIFY(makeStore(file, identity));
+    const QByteArray before = contentsOf(file);
+
+    SqliteStoreBackend writer;
+    QString notice, error;
+    QVERIFY(!writer.open(file, &notice, &error));
+    QVERIFY2(error.contains(file) && error.contains(named) && error.contains("rien n'a été modifié"),
+             qPrintable(error));
+    QVERIFY(notice.isEmpty());
+    QVERIFY(!writer.write(HKLM, "SOFTWARE", "X", "1", nullptr));
+
+    SqliteStoreBackend reader;
+    QString readError;
+    QVERIFY(!reader.openReadOnly(file, &readError));
+    QCOMPARE(readError, error);
+
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"registry.db"});
+    QCOMPARE(contentsOf(file), before);
 }
 
 void TestSettingsStore::aReadOnlyOpenChangesNothing()
