@@ -11,7 +11,9 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -20,6 +22,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <sys/stat.h>
 
 // The built meter in a Wayland session: weston, headless, with XWayland; and a
 // panel's StatusNotifierWatcher and a notification service of the test's own,
@@ -173,6 +176,10 @@ void TestWayland::initTestCase()
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY"})
         env.remove(QString::fromLatin1(name));
     weston_.setProcessEnvironment(env);
+    // XWayland's socket folder, which an X server made before; on a machine
+    // that never ran one, weston's XWayland cannot start without it.
+    if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix")) && QDir().mkdir(QStringLiteral("/tmp/.X11-unix")))
+        chmod("/tmp/.X11-unix", 01777);
     weston_.setProcessChannelMode(QProcess::MergedChannels);
     connect(&weston_, &QProcess::readyRead, this, [this] { westonLog_ += QString::fromLocal8Bit(weston_.readAll()); });
     weston_.start("weston", {"--backend=headless-backend.so", "--xwayland", "--idle-time=0", "--width=1024",
