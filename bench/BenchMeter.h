@@ -4,8 +4,10 @@
 // A meter's logic wired for benchmarks: a real SQLite store in a temporary
 // folder, a fixed clock, and nothing shown.
 
+#include "app/MeterController.h"
 #include "console/ConsoleCore.h"
 #include "console/ConsoleView.h"
+#include "console/MeterDisplay.h"
 #include "language/Language.h"
 #include "language/LanguageTargets.h"
 #include "metering/ConnectionProbe.h"
@@ -50,7 +52,6 @@ public:
     void showPackageIndicator() override {}
     void hidePackageIndicator() override {}
     void openPackageAlert() override {}
-    QString holderText(const QString &) const override { return {}; }
     void setStatus(const QString &) override {}
     void setSurfaceToolTip(const QString &) override {}
 };
@@ -104,8 +105,12 @@ struct MeterParts {
     ConnectionProbe probe;
     Journal journal{dir.path(), clock};
     NoEntry entry;
-    ::Meter meter{{store, platformIdentity(), view, language, probe, journal, clock, {}}};
-    ConsoleCore core{{store, view, language, windows, entry, {}}, meter};
+    ::Meter meter{{store, platformIdentity(), language, probe, journal, clock, {}}};
+    ConsoleServices services{store, view, language, windows, entry, {}};
+    ConsoleCore core{services};
+    MeterController controller{services, meter, core};
+    // The console shows every tick, as in the program.
+    MeterDisplay display{meter, view, language};
 };
 
 // The main of a benchmark program of the core: no display needed.

@@ -26,7 +26,7 @@ void tickWith(benchmark::State &state, const char *total, const char *package)
         parts.store.write(2, "SOFTWARE\\Dialmeter\\Options\\Interfaces", link.name());
     parts.store.write(2, "SOFTWARE\\Dialmeter\\Variables\\Total", total);
     parts.store.write(2, "SOFTWARE\\Dialmeter\\Options\\Forfait", package);
-    parts.core.load(1280 * 15);
+    parts.controller.load(1280 * 15);
     MeteringTick tick(parts.meter);
     for (auto _ : state) {
         parts.clock.secondPassed();
@@ -55,7 +55,7 @@ void PeriodOutlookFigures(benchmark::State &state)
     bench::MeterParts parts;
     parts.store.write(2, "SOFTWARE\\Dialmeter\\Variables\\Total", "12:34:56");
     parts.store.write(2, "SOFTWARE\\Dialmeter\\Options\\Forfait", "20:00:00");
-    parts.core.load(1280 * 15);
+    parts.controller.load(1280 * 15);
     for (auto _ : state)
         benchmark::DoNotOptimize(PeriodOutlook::of(parts.meter));
 }

@@ -22,7 +22,7 @@ namespace {
 struct LanguageBench {
     explicit LanguageBench(Language &language)
         : windows(language)
-        , options(parts.core)
+        , options(parts.core, parts.meter, [this] { parts.controller.applyLanguageAndOptions(); })
     {
         windows.setOptionsLogic(options);
         windows.setJournal(parts.journal);

@@ -4,8 +4,10 @@
 #include "store/DataFolder.h"
 #include "store/DisplayPlatform.h"
 #include "EntryProcedure.h"
+#include "MeterController.h"
 #include "InstanceLock.h"
 #include "console/ConsoleCore.h"
+#include "console/MeterDisplay.h"
 #include "metering/Meter.h"
 #include "store/PlatformStore.h"
 #include "language/ToolWindows.h"
@@ -48,13 +50,13 @@ MeterApplication::MeterApplication()
     connect(&quitSignals_, &QuitSignals::quitRequested, this, &QCoreApplication::quit);
     // Whatever ends the event loop ("Quitter", a signal, the session) ends the meter.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
-        if (consoleCore_)
-            consoleCore_->shutdown();
+        if (controller_)
+            controller_->shutdown();
     });
     // A desktop log-out may still be cancelled: save, and go on counting.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] {
-        if (consoleCore_)
-            consoleCore_->saveState();
+        if (controller_)
+            controller_->saveState();
     });
 }
 
@@ -182,20 +184,21 @@ bool MeterApplication::start()
     connect(windows_.get(), &WindowSet::quitRequested, this, &QCoreApplication::quit);
     connect(windows_.get(), &WindowSet::message, this, [this](const QString &text) { tell(text); });
     probe_.setFailureHandler([this](const QString &message) { tell(message); });
-    meter_ = std::make_unique<Meter>(MeterServices{*store_, platformIdentity(), windows_->console(), *language_, probe_,
+    meter_ = std::make_unique<Meter>(MeterServices{*store_, platformIdentity(), *language_, probe_,
                                                    *journal_, clock_, [this](const QString &message) { tell(message); },
                                                    datafolder::privateFolder() + QStringLiteral("/unsaved-seconds")});
-    consoleCore_ = std::make_unique<ConsoleCore>(ConsoleServices{*store_, windows_->console(), *language_, *windows_,
-                                                                 platformStartupEntry(),
-                                                                 [this](const QString &message) { tell(message); }},
-                                                 *meter_);
-    consoleCore_->oldWindows = outcome.oldWindows || !desktopShowsOpacity();
-    consoleCore_->compositorPlaces = displayplatform::placedByCompositor(QGuiApplication::platformName());
+    const ConsoleServices consoleServices{*store_, windows_->console(), *language_, *windows_, platformStartupEntry(),
+                                          [this](const QString &message) { tell(message); }};
+    consoleCore_ = std::make_unique<ConsoleCore>(consoleServices);
+    consoleCore_->setOldWindows(outcome.oldWindows || !desktopShowsOpacity());
+    consoleCore_->setCompositorPlaces(displayplatform::placedByCompositor(QGuiApplication::platformName()));
+    controller_ = std::make_unique<MeterController>(consoleServices, *meter_, *consoleCore_);
     tick_ = std::make_unique<MeteringTick>(*meter_);
+    display_ = std::make_unique<MeterDisplay>(*meter_, windows_->console(), *language_);
     windows_->console().attach(*consoleCore_);
     TrayForm &trayForm = windows_->trayForm();
-    tray_ = std::make_unique<TrayCommands>(*consoleCore_, trayForm);
-    popup_ = std::make_unique<PopupAnimation>(*consoleCore_, trayForm);
+    tray_ = std::make_unique<TrayCommands>(*consoleCore_, *meter_, trayForm);
+    popup_ = std::make_unique<PopupAnimation>(*consoleCore_, trayForm, *display_);
     report_ = std::make_unique<YearReport>(*meter_, folder + QStringLiteral("/log.txt"),
                                            datafolder::privateFolder() + QStringLiteral("/log.txt"));
     trayForm.attach(*tray_, *popup_, *report_);
@@ -203,16 +206,15 @@ bool MeterApplication::start()
     for (const char *entry : {"MnuMaximize", "MnuMinimize"})
         connect(trayForm.control<QAction>(QString::fromLatin1(entry)), &QAction::triggered, this,
                 [this] { consoleCore_->hiding().toggleHidden(); });
-    connect(windows_->console().control<QTimer>(QStringLiteral("Timer1")), &QTimer::timeout, this,
-            [this] { tick_->onTick(); });
-    options_ = std::make_unique<OptionsLogic>(*consoleCore_);
+    options_ = std::make_unique<OptionsLogic>(*consoleCore_, *meter_,
+                                              [this] { controller_->applyLanguageAndOptions(); });
     windows_->setOptionsLogic(*options_);
     windows_->setJournal(*journal_);
-    windows_->setOutlookSource(*meter_, consoleCore_->warnings());
+    windows_->setOutlookSource(*meter_, controller_->warnings());
     // Warnings as desktop notifications; without the service, on the tray
     // icon; without a tray either, told the meter's usual way.
     notifier_ = std::make_unique<DesktopNotifier>();
-    consoleCore_->warnings().setNotifier(
+    controller_->warnings().setNotifier(
         [this, &trayForm](const QString &title, const QString &text, const ThresholdWarnings::Shown &shown) {
             notifier_->show(
                 title, text,
@@ -225,9 +227,14 @@ bool MeterApplication::start()
         });
     // Without a tray icon the console is the only way to the menu, on a
     // desktop where someone sees it.
-    consoleCore_->keepReachable = !trayForm.hasTray() && onADesktop();
-    consoleCore_->load(screenRight);
+    consoleCore_->setKeepReachable(!trayForm.hasTray() && onADesktop());
+    controller_->load(screenRight);
     watchStore(folder);
+    // The meter's heartbeat: one tick a second from now to the end.
+    heartbeat_.setTimerType(Qt::PreciseTimer);
+    heartbeat_.setInterval(1000);
+    connect(&heartbeat_, &QTimer::timeout, this, [this] { tick_->onTick(); });
+    heartbeat_.start();
     tellOnceWithoutTray(trayForm);
     // A first start shows the Options dialog; its "OK" brings the console. A
     // hidden console is shown too, in its hidden state (slid away or

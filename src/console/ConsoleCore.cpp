@@ -2,14 +2,6 @@
 #include "ConsoleCore.h"
 
 #include "ConsoleView.h"
-
-#include <QCoreApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include "language/Language.h"
-#include "language/LanguageTargets.h"
-#include "metering/Meter.h"
-#include "store/LaunchAtStartup.h"
 #include "store/Schema.h"
 #include "store/SettingsStore.h"
 
@@ -17,16 +9,9 @@ namespace {
 constexpr int HKLM = SettingsStore::LocalMachine;
 } // namespace
 
-ConsoleCore::ConsoleCore(ConsoleServices services, Meter &meter)
+ConsoleCore::ConsoleCore(ConsoleServices services)
     : s_(std::move(services))
-    , meter_(meter)
-    , warnings_(meter)
 {
-    QObject::connect(&meter_, &Meter::popupDue, &listening_, [this] { hiding_.fadeOutForPopup(); });
-    QObject::connect(&meter_, &Meter::connectedTickDone, &listening_, [this] { warnings_.check(); });
-    // The package or the thresholds may have changed: a threshold the month
-    // has reached meanwhile is told now.
-    QObject::connect(&meter_, &Meter::optionsRead, &listening_, [this] { warnings_.recheck(); });
 }
 
 qint64 ConsoleCore::storedPosition(const QString &path, qint64 fallback) const
@@ -36,10 +21,10 @@ qint64 ConsoleCore::storedPosition(const QString &path, qint64 fallback) const
     return ok && qAbs(twips) < 1e9 ? qRound64(twips) : fallback;
 }
 
-void ConsoleCore::load(qint64 screenRightTwips)
+void ConsoleCore::place(qint64 screenRightTwips)
 {
     screenRight_ = screenRightTwips;
-    slideToHide = schema::readTruth(s_.store.value(HKLM, schema::options::OldHideWay.path), true);
+    slideToHide_ = schema::readTruth(s_.store.value(HKLM, schema::options::OldHideWay.path), true);
     const qint64 defaultLeft = schema::defaultConsoleLeft(screenRightTwips);
     const qint64 defaultTop = schema::options::Y.defaultText.toLongLong();
     const qint64 left = storedPosition(schema::options::X.path, defaultLeft);
@@ -52,8 +37,8 @@ void ConsoleCore::load(qint64 screenRightTwips)
     // Without a tray icon a console hidden at the last quit is shown, and
     // stored as shown: nothing else would lead to it.
     const bool storedHidden = schema::readTruth(s_.store.value(HKLM, schema::options::Cache.path), false);
-    if (storedHidden && !keepReachable) {
-        hidden = true;
+    if (storedHidden && !keepReachable_) {
+        hidden_ = true;
         hiding_.hideAtStart(shownLeft);
     } else {
         if (storedHidden)
@@ -61,47 +46,6 @@ void ConsoleCore::load(qint64 screenRightTwips)
         s_.view.placeLeft(shownLeft);
     }
     s_.view.placeTop(reachable ? top : defaultTop);
-
-    s_.view.setUserHeading(meter_.currentUserName() + QStringLiteral(" :"));
-    meter_.load();
-    loaded_ = true;
-
-    applyLanguageAndOptions();
-    // Decided on the month as the date check left it, with the options just
-    // read. Before the alert is armed only the indicator can show: the alert
-    // window waits for a connection.
-    meter_.decidePackageIndicator();
-    meter_.setAlertArmed(true);
-}
-
-void ConsoleCore::applyLanguageAndOptions()
-{
-    s_.language.selectStored(s_.store);
-    applyToolkitTexts();
-    s_.language.apply(s_.windows.windowsToTranslate());
-
-    applyHidingAndPlacement();
-    QString error;
-    if (!registerLaunchAtStartup(s_.store, s_.startupEntry, QCoreApplication::applicationFilePath(), &error) && s_.tell)
-        s_.tell(s_.language
-                    .message(QStringLiteral("LaunchNotSet"),
-                             QStringLiteral("Le lancement à l'ouverture de session n'a pas pu être mis en place : %1"))
-                    .arg(error));
-
-    meter_.readOptions();
-}
-
-void ConsoleCore::applyToolkitTexts()
-{
-    const QString locale = s_.language.locale();
-    if (locale == toolkitLocale_)
-        return;
-    toolkitLocale_ = locale;
-    QCoreApplication::removeTranslator(&toolkitTexts_);
-    // No file for the language (English, the toolkit's own) leaves its texts.
-    if (toolkitTexts_.load(QLocale(locale), QStringLiteral("qtbase"), QStringLiteral("_"),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&toolkitTexts_);
 }
 
 bool ConsoleCore::anchored() const
@@ -113,7 +57,7 @@ bool ConsoleCore::anchored() const
 
 void ConsoleCore::applyHidingAndPlacement()
 {
-    slideToHide = schema::readTruth(s_.store.value(HKLM, schema::options::OldHideWay.path), true);
+    slideToHide_ = schema::readTruth(s_.store.value(HKLM, schema::options::OldHideWay.path), true);
     // A missing or unreadable "Top" keeps the console in the normal order.
     bool isNumber = false;
     const double top = s_.store.value(HKLM, schema::options::Top.path).trimmed().toDouble(&isNumber);
@@ -121,21 +65,7 @@ void ConsoleCore::applyHidingAndPlacement()
     s_.view.setMovableCursor(!anchored());
 }
 
-void ConsoleCore::shutdown()
+void ConsoleCore::saveHiddenState()
 {
-    if (shutdownDone_ || !loaded_)
-        return;
-    shutdownDone_ = true;
-    saveState();
-    meter_.closeConnectionAtExit();
-}
-
-void ConsoleCore::saveState()
-{
-    // A console that never loaded has no state to save: writing its empty
-    // working copies would wipe the stored ones.
-    if (!loaded_)
-        return;
-    s_.store.write(HKLM, schema::options::Cache.path, schema::truthText(hidden));
-    meter_.save();
+    s_.store.write(HKLM, schema::options::Cache.path, schema::truthText(hidden_));
 }

@@ -20,7 +20,7 @@ ConsoleHiding::ConsoleHiding(ConsoleCore &console)
 
 void ConsoleHiding::refreshHidden()
 {
-    console_.hidden = schema::readTruth(console_.services().store.value(HKLM, schema::options::Cache.path), false);
+    console_.hidden_ = schema::readTruth(console_.services().store.value(HKLM, schema::options::Cache.path), false);
 }
 
 void ConsoleHiding::setAlpha(int alpha)
@@ -48,7 +48,7 @@ void ConsoleHiding::restoreOpacity()
 
 void ConsoleHiding::finish(bool hidden)
 {
-    console_.hidden = hidden;
+    console_.hidden_ = hidden;
     console_.services().store.write(HKLM, schema::options::Cache.path, schema::truthText(hidden));
     console_.services().view.offerShow(hidden);
 }
@@ -57,7 +57,7 @@ void ConsoleHiding::toggleHidden()
 {
     refreshHidden();
     ConsoleView &view = console_.services().view;
-    if (console_.hidden) {
+    if (console_.hidden()) {
         // The window itself may have been taken off the screen (closed by the
         // window manager): it is shown again, then slid or faded in.
         view.showConsole();
@@ -67,7 +67,7 @@ void ConsoleHiding::toggleHidden()
             placeChecks_ = 0;
             restoreOpacity();
         }
-    } else if (console_.keepReachable && !console_.moves()) {
+    } else if (console_.keepReachable() && !console_.moves()) {
         // Put away there it would be taken off the screen, with no icon to
         // bring it back.
         return;
@@ -78,7 +78,7 @@ void ConsoleHiding::toggleHidden()
 void ConsoleHiding::hideIfShown()
 {
     refreshHidden();
-    if (!console_.hidden)
+    if (!console_.hidden())
         toggleHidden();
 }
 
@@ -105,7 +105,7 @@ void ConsoleHiding::bringBack(qint64 left)
 
 void ConsoleHiding::endSlide()
 {
-    finish(!console_.hidden);
+    finish(!console_.hidden());
     console_.services().view.setTimerRunning(ConsoleView::Timer::Slide, false);
     // A console faded out for the pop-up meanwhile, whose fade-in was
     // skipped because it was put away, is seen again.
@@ -133,7 +133,7 @@ void ConsoleHiding::checkSlidAway()
     view.setTimerRunning(ConsoleView::Timer::Slide, false);
     // Gone, or never seen while waiting: nothing tells that the slide failed.
     if (gone || !standing) {
-        if (!console_.hidden)
+        if (!console_.hidden())
             endSlide();
         else
             restoreOpacity();
@@ -141,14 +141,14 @@ void ConsoleHiding::checkSlidAway()
     }
     // The window manager keeps the console on screen: it comes back to where
     // it is shown, and is put away by fading from now on.
-    console_.placesRefused = true;
+    console_.placesRefused_ = true;
     view.placeLeft(shownLeft());
     slidTwips_ = 0;
     heldSteps_ = 0;
-    if (console_.hidden) {
+    if (console_.hidden()) {
         // A hidden start: out of sight at once.
         fadeOutAtOnce();
-    } else if (console_.keepReachable) {
+    } else if (console_.keepReachable()) {
         // Without a tray the console may not be put wholly out of sight.
         finish(false);
     } else {
@@ -166,7 +166,7 @@ void ConsoleHiding::slideStep()
     if (slideCount_ >= SlideSteps) {
         slideCount_ = 0;
         // A hide is over once the window manager has let the console go.
-        if (!console_.hidden && slidTwips_ != 0) {
+        if (!console_.hidden() && slidTwips_ != 0) {
             placeChecks_ = PlaceChecks;
             checkSlidAway();
             return;
@@ -174,17 +174,17 @@ void ConsoleHiding::slideStep()
         endSlide();
         return;
     }
-    if (slideCount_ == 0 && !console_.hidden)
+    if (slideCount_ == 0 && !console_.hidden())
         slideFrom_ = view.standingLeftTwips().value_or(view.leftTwips());
     ++slideCount_;
-    const int step = console_.hidden ? -SlideStepTwips : SlideStepTwips;
-    if (console_.hidden && heldSteps_ > 0) {
+    const int step = console_.hidden() ? -SlideStepTwips : SlideStepTwips;
+    if (console_.hidden() && heldSteps_ > 0) {
         --heldSteps_;
         return;
     }
     // Without a tray icon the console is the only way to the menu: a strip of
     // it stays on a screen, wherever it was dragged to.
-    if (!console_.hidden && console_.keepReachable
+    if (!console_.hidden() && console_.keepReachable()
         && !view.fitsOnScreen(view.leftTwips() + step + StripTwips, view.topTwips())) {
         ++heldSteps_;
         return;
@@ -197,20 +197,20 @@ void ConsoleHiding::hideFadeStep()
 {
     ConsoleView &view = console_.services().view;
     // A console taken off the screen comes back before it fades in.
-    if (hideFade_ == 0 && console_.hidden)
+    if (hideFade_ == 0 && console_.hidden())
         view.setPutAway(false);
     // 17 steps of 15 reach 255; the 18th tick ends the fade.
     if (hideFade_ > Opaque - FadeStep) {
         hideFade_ = 0;
-        finish(!console_.hidden);
+        finish(!console_.hidden());
         view.setTimerRunning(ConsoleView::Timer::HideFade, false);
         // Where a fade may not show, the console is taken off the screen too.
-        if (console_.hidden && console_.takenOffWhenFaded())
+        if (console_.hidden() && console_.takenOffWhenFaded())
             view.setPutAway(true);
         return;
     }
     hideFade_ += FadeStep;
-    setAlpha(console_.hidden ? hideFade_ : Opaque - hideFade_);
+    setAlpha(console_.hidden() ? hideFade_ : Opaque - hideFade_);
 }
 
 void ConsoleHiding::hideAtStart(qint64 shownLeft)
@@ -243,7 +243,7 @@ void ConsoleHiding::fadeOutForPopup()
 {
     refreshHidden();
     // The figures come as a notification beside the console, which stays.
-    if (console_.compositorPlaces) {
+    if (console_.compositorPlaces()) {
         console_.services().view.requestPopup();
         return;
     }
@@ -263,7 +263,7 @@ void ConsoleHiding::popupFadeStep()
 {
     ConsoleView &view = console_.services().view;
     if (popupOut_) {
-        if (console_.hidden || popupFade_ >= Opaque) {
+        if (console_.hidden() || popupFade_ >= Opaque) {
             popupFade_ = 0;
             view.setTimerRunning(ConsoleView::Timer::PopupFade, false);
             popupShown_ = true;
@@ -274,7 +274,7 @@ void ConsoleHiding::popupFadeStep()
         setAlpha(Opaque - popupFade_);
         return;
     }
-    if (!console_.hidden && popupFade_ < Opaque) {
+    if (!console_.hidden() && popupFade_ < Opaque) {
         popupFade_ += FadeStep;
         setAlpha(popupFade_);
         return;
@@ -285,6 +285,6 @@ void ConsoleHiding::popupFadeStep()
     // A fade-in skipped because the console was slid away meanwhile leaves it
     // opaque, so that its strip shows and it slides back seen. Faded out, it
     // stays invisible.
-    if (!console_.hidden || console_.slides())
+    if (!console_.hidden() || console_.slides())
         restoreOpacity();
 }

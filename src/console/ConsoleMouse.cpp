@@ -18,7 +18,7 @@ void ConsoleMouse::pressed(Button button, const QPoint &global)
         return;
     // A compositor moves its windows itself, following the pointer until the
     // button is released.
-    if (console_.compositorPlaces) {
+    if (console_.compositorPlaces()) {
         console_.services().view.startSystemMove();
         return;
     }

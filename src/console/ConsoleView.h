@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "metering/MeterView.h"
+#include "MeterView.h"
 
 #include <QPoint>
 #include <QString>

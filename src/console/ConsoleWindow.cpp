@@ -298,11 +298,6 @@ void ConsoleWindow::openPackageAlert()
     emit packageAlertRequested();
 }
 
-QString ConsoleWindow::holderText(const QString &holder) const
-{
-    return labelText(holder);
-}
-
 void ConsoleWindow::setStatus(const QString &text)
 {
     setLabel("Text1", text);

@@ -43,7 +43,6 @@ public:
     void showPackageIndicator() override;
     void hidePackageIndicator() override;
     void openPackageAlert() override;
-    QString holderText(const QString &holder) const override;
     void setStatus(const QString &text) override;
     void setSurfaceToolTip(const QString &text) override;
 

@@ -3,9 +3,9 @@
 
 #include <QString>
 
-// What the meter shows: its counters, the link's state, the package and the
-// user's share of the month. The console window implements it; tests implement
-// it with a recorder.
+// How the console shows the meter: its counters, the link's state, the package
+// and the user's share of the month. The console window implements it; tests
+// implement it with a recorder.
 class MeterView {
 public:
     virtual ~MeterView() = default;
@@ -22,8 +22,6 @@ public:
     virtual void hidePackageIndicator() = 0;
     virtual void openPackageAlert() = 0;
 
-    // The text of a text holder: a word of the language in force.
-    virtual QString holderText(const QString &holder) const = 0;
     // The status line (Text1) and the tool tip of the console's surface (Label8).
     virtual void setStatus(const QString &text) = 0;
     virtual void setSurfaceToolTip(const QString &text) = 0;

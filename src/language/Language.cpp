@@ -9,6 +9,7 @@
 #include "store/SettingsStore.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QDir>
 #include <QFileInfo>
 
@@ -131,6 +132,19 @@ bool Language::load(IniFile &ini, QString *error) const
 QString Language::message(const QString &key, const QString &builtIn) const
 {
     return text(QStringLiteral("Messages"), key, builtIn);
+}
+
+QString Language::word(const QString &holder) const
+{
+    static const QHash<QString, QString> builtIn{
+        {QStringLiteral("Déconnecté"), QStringLiteral("Déconnecté")},
+        {QStringLiteral("ConnectéC"), QStringLiteral("Connecté")},
+        {QStringLiteral("PasConnecté"), QStringLiteral("Aucune connexion en cours")},
+        {QStringLiteral("Depuis"), QStringLiteral("Connecté depuis")},
+        {QStringLiteral("Déconnexion"), QStringLiteral("Déconnexion")},
+        {QStringLiteral("Connexion"), QStringLiteral("Connexion")},
+    };
+    return text(QStringLiteral("reg"), holder + QStringLiteral("_Caption"), builtIn.value(holder, holder));
 }
 
 QString Language::text(const QString &section, const QString &key, const QString &builtIn) const

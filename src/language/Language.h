@@ -57,6 +57,10 @@ public:
     // A message in the language in force: the key of section "Messages" of the
     // file, or the built-in (French) text when the file has none.
     QString message(const QString &key, const QString &builtIn) const;
+    // A word the console's status line, its tool tip and the journal are
+    // written with ("Connexion", "Depuis"...): the caption the file in force
+    // gives that text holder, or the built-in French word.
+    QString word(const QString &holder) const;
     // A key of any section of the file in force, or the built-in text.
     QString text(const QString &section, const QString &key, const QString &builtIn) const;
 

@@ -17,6 +17,8 @@
 namespace duration {
 
 inline const QString Zero = QStringLiteral("00:00:00");
+// The longest duration a counter holds: the largest hours field, 59:59.
+constexpr qint64 LargestSeconds = 32767 * 3600LL + 59 * 60 + 59;
 
 struct Fields {
     qint16 hours = 0;

@@ -4,7 +4,6 @@
 #include "ConnectionLog.h"
 #include "ConnectionProbe.h"
 #include "DurationText.h"
-#include "MeterView.h"
 #include "language/Language.h"
 #include "store/Clock.h"
 #include "store/Schema.h"
@@ -36,13 +35,12 @@ void Meter::load()
     // The counters come from the store, whatever the working copies held, with
     // the seconds a previous run could not save.
     for (const CounterPlace &place : counterPlaces())
-        *place.working = *place.seen = duration::Zero;
-    savedMonth_ = savedDay_ = savedUser_ = duration::Zero;
+        *place.working = *place.seen = *place.saved = 0;
     countersUnread_ = true;
     const bool unsavedTaken = takeUnsavedSeconds();
     takeStoredCounters();
-    s_.view.showCounters(monthTotal_, dayTotal_, userMonth_);
-    previousLinkState_ = schema::FlagOff;
+    emit countersChanged();
+    linkUp_ = false;
     loaded_ = true;
     dateCheck_.checkDate();
     if (unsavedTaken)
@@ -60,31 +58,29 @@ void Meter::readOptions()
 {
     const QString links = s_.store.value(HKLM, schema::options::Interfaces.path);
     s_.probe.setLinkPatterns(links == SettingsStore::ErrorText ? QString() : links);
-    indivisible_ = s_.store.value(HKLM, schema::options::Indivisible.path);
+    firstMinuteIndivisible_ = s_.store.value(HKLM, schema::options::Indivisible.path) == schema::FlagOn;
     // A missing or non-numeric pop-up option means no pop-up; only "0" turns
     // the alert off.
     bool popIsNumber = false;
     popUpWanted_ = s_.store.value(HKLM, schema::options::Pop.path).trimmed().toInt(&popIsNumber) == 1 && popIsNumber;
     packageAlarm_ = s_.store.value(HKLM, schema::options::Alarm.path) != schema::FlagOff;
-    percentBarOption_ = s_.store.value(HKLM, schema::options::Pourcent.path);
+    percentBarShown_ = s_.store.value(HKLM, schema::options::Pourcent.path) == schema::FlagOn;
     // A package changed in the store (the store tool) counts from now on.
     const SettingsStore::Reading package = s_.store.read(HKLM, schema::options::Forfait.path);
-    if (loaded_ && package.status == SettingsStore::Reading::Found && duration::isDurationText(package.text)
-        && package.text != packageTime_) {
-        packageTime_ = package.text;
-        decidePackageIndicator();
+    if (loaded_ && package.status == SettingsStore::Reading::Found) {
+        const auto seconds = duration::toSeconds(package.text);
+        if (seconds && *seconds != packageTime_) {
+            packageTime_ = *seconds;
+            decidePackageIndicator();
+        }
     }
-    const bool barShown = percentBarShown();
-    s_.view.setPercentBarVisible(barShown);
-    if (barShown)
-        updatePercentBar();
     emit optionsRead();
 }
 
 void Meter::takeChangesMadeElsewhere()
 {
-    const QString package = packageTime_;
-    const QString month = seenMonth_;
+    const qint64 package = packageTime_;
+    const qint64 month = seenMonth_;
     const bool countersTaken = takeStoredCounters();
     readOptions();
     // readOptions decides again for a package changed.
@@ -92,22 +88,19 @@ void Meter::takeChangesMadeElsewhere()
         decidePackageIndicator();
 }
 
-bool Meter::percentBarShown() const
+void Meter::setPackage(qint64 seconds, const QString &hours)
 {
-    return percentBarOption_ == schema::FlagOn;
+    packageTime_ = seconds;
+    s_.store.write(HKLM, schema::options::Forfait.path, duration::fromSeconds(seconds));
+    s_.store.write(HKLM, schema::options::Forf.path, seconds > 0 ? hours : schema::FlagOff);
 }
 
-bool Meter::firstMinuteIndivisible() const
-{
-    return indivisible_ == schema::FlagOn;
-}
-
-void Meter::setCounters(const QString &month, const QString &day, const QString &user)
+void Meter::setCounters(qint64 month, qint64 day, qint64 user)
 {
     monthTotal_ = month;
     dayTotal_ = day;
     userMonth_ = user;
-    s_.view.showCounters(monthTotal_, dayTotal_, userMonth_);
+    emit countersChanged();
 }
 
 void Meter::clearCounters(int counters)
@@ -118,73 +111,94 @@ void Meter::clearCounters(int counters)
         if (!(counters & flags[i]))
             continue;
         s_.store.write(HKLM, places[i].path, duration::Zero);
-        *places[i].working = *places[i].seen = *places[i].saved = duration::Zero;
+        *places[i].working = *places[i].seen = *places[i].saved = 0;
     }
-    s_.view.showCounters(monthTotal_, dayTotal_, userMonth_);
+    emit countersChanged();
 }
 
-void Meter::advance(QString &counter, std::optional<QString> (*step)(const QString &))
+void Meter::resetUser()
 {
-    if (const auto next = step(counter)) {
-        counter = *next;
+    clearCounters(UserCounter);
+}
+
+void Meter::resetDay()
+{
+    clearCounters(DayCounter);
+}
+
+void Meter::resetAll()
+{
+    // Every user's slot goes with the counters: the month starts anew for all.
+    s_.store.remove(HKLM, schema::VariablesKey);
+    clearCounters(AllCounters);
+    decidePackageIndicator();
+}
+
+void Meter::advance(qint64 &counter, qint64 seconds)
+{
+    if (counter <= duration::LargestSeconds - seconds) {
+        counter += seconds;
         return;
     }
-    // A text that is somehow no longer a duration text starts again from zero
-    // rather than stopping the meter; one at the largest duration stays there.
-    if (!duration::isDurationText(counter)) {
-        counter = duration::Zero;
-        return;
-    }
+    counter = duration::LargestSeconds;
     if (!limitReported_ && s_.tell)
         // Told once a run: a counter at the largest duration it can hold.
         s_.tell(s_.language
                     .message(QStringLiteral("CounterAtLimit"),
                              QStringLiteral("Un compteur a atteint sa valeur la plus grande (%1) : il y "
                                             "reste jusqu'à sa remise à zéro."))
-                    .arg(counter));
+                    .arg(duration::fromSeconds(counter)));
     limitReported_ = true;
 }
 
 bool Meter::countSecond()
 {
-    const auto minutes = duration::minutesOf(connectionDuration_);
-    const auto seconds = duration::secondsOf(connectionDuration_);
-    const bool atMark = minutes && seconds && *minutes % 10 == 0 && *minutes != 0 && *seconds == 0;
+    const qint64 connection = connectionDuration_.value_or(0);
+    const qint64 minutes = connection / 60 % 60;
+    // A mark is a whole ten minutes within the hour: the hour itself is none.
+    const bool atMark = connectionDuration_ && connection % 60 == 0 && minutes % 10 == 0 && minutes != 0;
 
     // The first minute of a connection charged in full was counted when it began.
-    const bool firstMinutePaid = firstMinuteIndivisible() && duration::hoursOf(connectionDuration_) == 0
-        && minutes == 0;
-    advance(connectionDuration_, duration::addSecond);
+    const bool firstMinutePaid = firstMinuteIndivisible_ && connectionDuration_ && connection < 60;
+    qint64 &duration = connectionDuration_.emplace(connection);
+    advance(duration, 1);
     if (!firstMinutePaid) {
-        for (QString *counter : {&userMonth_, &monthTotal_, &dayTotal_})
-            advance(*counter, duration::addSecond);
+        for (qint64 *counter : {&userMonth_, &monthTotal_, &dayTotal_})
+            advance(*counter, 1);
     }
     return atMark;
 }
 
+bool Meter::countSeconds(qint64 seconds)
+{
+    bool markPassed = false;
+    for (qint64 i = 0; i < seconds; ++i)
+        markPassed = countSecond() || markPassed;
+    emit countersChanged();
+    return markPassed;
+}
+
 void Meter::chargeFirstMinute()
 {
-    for (QString *counter : {&monthTotal_, &userMonth_, &dayTotal_})
-        advance(*counter, duration::addMinute);
+    for (qint64 *counter : {&monthTotal_, &userMonth_, &dayTotal_})
+        advance(*counter, 60);
 }
 
 void Meter::startConnectionDuration()
 {
-    connectionDuration_ = duration::Zero;
+    connectionDuration_ = 0;
 }
 
-void Meter::setSurfaceToolTip(const QString &text)
-{
-    surfaceToolTip_ = text;
-    s_.view.setSurfaceToolTip(text);
-}
-
-void Meter::endTick(int linkState)
+void Meter::endTick(bool linkUp)
 {
     // The month grows only while connected: only then can it reach a threshold.
-    if (linkState == 1)
+    if (linkUp)
         emit connectedTickDone();
-    previousLinkState_ = QString::number(linkState);
+    const bool changed = !linkTold_ || linkUp != linkUp_;
+    linkUp_ = linkUp;
+    linkTold_ = true;
+    if (changed)
+        emit linkChanged(linkUp);
 }
 
 void Meter::tenMinuteMarkPassed()
@@ -193,32 +207,33 @@ void Meter::tenMinuteMarkPassed()
         emit popupDue();
 }
 
-QString Meter::loadCounter(const QString &path, const QString &current)
+qint64 Meter::loadCounter(const QString &path, qint64 current)
 {
     // A counter that is missing, or that is not a duration text (a hand edit, a
     // damaged store), counts from zero and the store is repaired. One the store
     // could not give is left alone: the working copy goes on from where it was.
     const SettingsStore::Reading reading = s_.store.read(HKLM, path);
     if (reading.status == SettingsStore::Reading::Unreadable)
-        return duration::orZero(current);
-    if (reading.status == SettingsStore::Reading::Found && duration::isDurationText(reading.text))
-        return reading.text;
+        return current;
+    if (reading.status == SettingsStore::Reading::Found)
+        if (const auto seconds = duration::toSeconds(reading.text))
+            return *seconds;
     s_.store.write(HKLM, path, duration::Zero);
-    return duration::Zero;
+    return 0;
 }
 
 namespace {
 
-// The seconds a working copy holds beyond the text it adds to.
-qint64 secondsBeyond(const QString &working, const QString &base)
+// The seconds a working copy holds beyond the count it adds to.
+qint64 secondsBeyond(qint64 working, qint64 base)
 {
-    return qMax<qint64>(0, duration::toSeconds(working).value_or(0) - duration::toSeconds(base).value_or(0));
+    return qMax<qint64>(0, working - base);
 }
 
 // A counter `seconds` longer; at the largest duration it stays there.
-QString longer(const QString &counter, qint64 seconds)
+qint64 longer(qint64 counter, qint64 seconds)
 {
-    return seconds > 0 ? duration::sum(counter, duration::fromSeconds(seconds)).value_or(counter) : counter;
+    return qMin(duration::LargestSeconds, counter + qMax<qint64>(0, seconds));
 }
 
 } // namespace
@@ -234,22 +249,21 @@ bool Meter::takeStoredCounters()
     }
     for (size_t i = 0; i < places.size(); ++i) {
         const CounterPlace &place = places[i];
-        const bool valid = stored[i].status == SettingsStore::Reading::Found && duration::isDurationText(stored[i].text);
-        const QString text = valid ? stored[i].text : duration::Zero;
+        const auto seconds = stored[i].status == SettingsStore::Reading::Found ? duration::toSeconds(stored[i].text)
+                                                                               : std::nullopt;
+        const qint64 value = seconds.value_or(0);
         // A missing or damaged counter counts from zero; the store is repaired
         // when the counters are first read.
-        if (!valid && countersUnread_)
-            s_.store.write(HKLM, place.path, text);
-        // What was saved lies in the text read, but for what waits to be saved.
+        if (!seconds && countersUnread_)
+            s_.store.write(HKLM, place.path, duration::Zero);
+        // What was saved lies in the count read, but for what waits to be saved.
         const qint64 notLanded = secondsBeyond(*place.seen, *place.saved);
-        *place.working = longer(text, secondsBeyond(*place.working, *place.seen));
-        *place.saved = countersUnread_ || !notLanded
-            ? text
-            : duration::fromSeconds(qMax<qint64>(0, duration::toSeconds(text).value_or(0) - notLanded));
-        *place.seen = text;
+        *place.working = longer(value, secondsBeyond(*place.working, *place.seen));
+        *place.saved = countersUnread_ ? value : qMax<qint64>(0, value - notLanded);
+        *place.seen = value;
     }
     countersUnread_ = false;
-    s_.view.showCounters(monthTotal_, dayTotal_, userMonth_);
+    emit countersChanged();
     return true;
 }
 
@@ -262,9 +276,9 @@ bool Meter::saveCounters()
         // made again at the next tick.
         const bool made = s_.store.atomically(
             [this] {
-                s_.store.write(HKLM, schema::variables::user(userName_).path, userMonth_);
-                s_.store.write(HKLM, schema::variables::Total.path, monthTotal_);
-                s_.store.write(HKLM, schema::variables::Jour.path, dayTotal_);
+                s_.store.write(HKLM, schema::variables::user(userName_).path, duration::fromSeconds(userMonth_));
+                s_.store.write(HKLM, schema::variables::Total.path, duration::fromSeconds(monthTotal_));
+                s_.store.write(HKLM, schema::variables::Jour.path, duration::fromSeconds(dayTotal_));
             },
             SettingsStore::IfBusy::Later);
         landed = made && s_.store.pendingChanges() == 0;
@@ -336,8 +350,7 @@ void Meter::save()
     if (!loaded_)
         return;
     // Seconds held for a date check that never came are kept rather than lost.
-    for (qint64 held = takeHeldSeconds(); held > 0; --held)
-        countSecond();
+    countSeconds(takeHeldSeconds());
     takeCurrentUser();
     // At the end, seconds the store refuses go to the unsaved file at once.
     unsavedWrittenAtMs_.reset();
@@ -346,56 +359,48 @@ void Meter::save()
 
 void Meter::decidePackageIndicator()
 {
-    if (packageTime_ != duration::Zero && duration::compare(monthTotal_, packageTime_) == -1)
+    if (packageTime_ != 0 && monthTotal_ > packageTime_)
         packageExceeded();
     else
-        s_.view.hidePackageIndicator();
+        setPackageIndicator(false);
+}
+
+void Meter::setPackageIndicator(bool shown)
+{
+    packageIndicatorShown_ = shown;
+    emit packageIndicatorChanged(shown);
 }
 
 void Meter::packageExceeded()
 {
-    s_.view.showPackageIndicator();
+    setPackageIndicator(true);
     if (packageAlarm_ && alertArmed_)
-        s_.view.openPackageAlert();
+        emit packageAlertDue();
 }
 
 void Meter::packageJustReached()
 {
-    s_.view.showPackageIndicator();
+    setPackageIndicator(true);
     if (packageAlarm_)
-        s_.view.openPackageAlert();
-}
-
-void Meter::updatePercentBar()
-{
-    const auto monthSeconds = duration::toSeconds(monthTotal_);
-    const auto userSeconds = duration::toSeconds(userMonth_);
-    // An empty month has no share: the bar keeps what it showed.
-    if (!monthSeconds || !userSeconds || *monthSeconds == 0)
-        return;
-    // Whole seconds, so that the figures are exact: 72 s of an hour are 2 %.
-    // The share is not limited to 100 %; the width's bound only keeps it an int.
-    const qint64 percent = duration::percentOf(*userSeconds, *monthSeconds);
-    const int width = static_cast<int>(qMin<qint64>(100 * *userSeconds / (3 * *monthSeconds), 1000000));
-    s_.view.setPercentBar(width, QString::number(percent) + QLatin1Char('%'));
+        emit packageAlertDue();
 }
 
 void Meter::journalOpening()
 {
-    journalWritten(s_.journal.appendOpening(userName_, s_.view.holderText(QStringLiteral("Connexion"))));
+    journalWritten(s_.journal.appendOpening(userName_, s_.language.word(QStringLiteral("Connexion"))));
 }
 
 void Meter::journalClosing()
 {
-    journalWritten(
-        s_.journal.appendClosing(userName_, s_.view.holderText(QStringLiteral("Déconnexion")), connectionDuration_));
+    journalWritten(s_.journal.appendClosing(userName_, s_.language.word(QStringLiteral("Déconnexion")),
+                                            duration::fromSeconds(connectionDuration_.value_or(0))));
 }
 
 void Meter::closeConnectionAtExit()
 {
     // The connection as the last tick saw it: a journal line opened by a tick is
     // closed, one never opened is not, whatever the link did since.
-    if (loaded_ && previousLinkState_ == schema::FlagOn)
+    if (loaded_ && linkUp_)
         journalClosing();
 }
 

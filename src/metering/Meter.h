@@ -15,17 +15,15 @@ class Clock;
 class ConnectionLog;
 class ConnectionProbe;
 class Language;
-class MeterView;
 class SettingsStore;
 class SystemIdentity;
 
 // What the meter works with: the store, the system, the link, the journal, the
-// language of its messages, where it shows its figures, and a way to tell the
-// user something.
+// language of its messages and journal words, and a way to tell the user
+// something.
 struct MeterServices {
     SettingsStore &store;
     const SystemIdentity &identity;
-    MeterView &view;
     Language &language;
     ConnectionProbe &probe;
     const ConnectionLog &journal;
@@ -36,11 +34,11 @@ struct MeterServices {
     QString unsavedFile = {};
 };
 
-// The meter's working state and the rules that keep it: the counters as duration
-// texts (the working copies of the stored counters while the program runs), the
-// user they count for, the link and the connection as the last tick saw them,
-// and the options the metering works from. The tick and the date check change
-// it; the windows read it and are told of what they do not show themselves.
+// The meter's working state and the rules that keep it: the counters in whole
+// seconds (the working copies of the stored counters while the program runs),
+// the user they count for, the link and the connection as the last tick saw
+// them, and the options the metering works from. The tick and the date check
+// change it; it tells what changed, and the windows observe it.
 class Meter : public QObject {
     Q_OBJECT
 public:
@@ -61,19 +59,23 @@ public:
     // The three counters, as flags.
     enum Counter { MonthCounter = 1, DayCounter = 2, UserCounter = 4, AllCounters = 7 };
 
-    // The counters ("hhh:mm:ss").
-    const QString &monthTotal() const { return monthTotal_; } // the month, all users
-    const QString &dayTotal() const { return dayTotal_; }     // the day
-    const QString &userMonth() const { return userMonth_; }   // the current user's month
-    // Sets the three counters and shows them.
-    void setCounters(const QString &month, const QString &day, const QString &user);
+    // The counters, in seconds.
+    qint64 monthTotal() const { return monthTotal_; } // the month, all users
+    qint64 dayTotal() const { return dayTotal_; }     // the day
+    qint64 userMonth() const { return userMonth_; }   // the current user's month
+    // Sets the three counters.
+    void setCounters(qint64 month, qint64 day, qint64 user);
     // Sets these counters to zero, in the store (joining a transaction under
-    // way) and here, and shows them.
+    // way) and here.
     void clearCounters(int counters);
-    // One second more on the connection and on the counters (the connection's
-    // first minute, when charged in full, was counted when it began). True
-    // when the connection stood at a ten-minute mark before it.
-    bool countSecond();
+    // The resets the user asks for: the current user's month, the day, or
+    // every counter with the whole key of counters (every user's slot).
+    void resetUser();
+    void resetDay();
+    void resetAll();
+    // That many seconds, told as one change. True when a ten-minute mark of the
+    // connection was passed.
+    bool countSeconds(qint64 seconds);
     // The first minute of a connection charged in full, counted when it begins.
     void chargeFirstMinute();
     // Seconds connected since midnight while the new date could not yet be
@@ -88,25 +90,27 @@ public:
     // The user logged on now becomes the one the meter counts for.
     void takeCurrentUser() { userName_ = currentUserName(); }
 
-    // The link's state at the previous tick: "1" connected, "0" not.
-    const QString &previousLinkState() const { return previousLinkState_; }
-    // The end of a tick that found the link in that state.
-    void endTick(int linkState);
+    // Whether the link was up at the previous tick.
+    bool linkUp() const { return linkUp_; }
+    // Whether a tick has looked at the link yet.
+    bool linkKnown() const { return linkTold_; }
+    // The end of a tick that found the link up or down.
+    void endTick(bool linkUp);
     // A ten-minute mark of the connection was passed: the pop-up, when wanted.
     void tenMinuteMarkPassed();
-    // The duration of the connection under way, or of the last one; empty until
-    // the first connection of the run.
-    const QString &connectionDuration() const { return connectionDuration_; }
+    // The length of the connection under way, or of the last one (seconds);
+    // none until the first connection of the run.
+    std::optional<qint64> connectionDuration() const { return connectionDuration_; }
     void startConnectionDuration();
-    // The console's tool tip: the link's state and the connection's duration.
-    const QString &surfaceToolTip() const { return surfaceToolTip_; }
-    void setSurfaceToolTip(const QString &text);
 
     // The options, as readOptions() last found them.
-    const QString &packageTime() const { return packageTime_; } // the monthly package; "00:00:00" = none
-    void setPackageTime(const QString &package) { packageTime_ = package; }
-    bool percentBarShown() const;
-    bool firstMinuteIndivisible() const;
+    qint64 packageTime() const { return packageTime_; } // the monthly package (seconds); 0 = none
+    void setPackageTime(qint64 seconds) { packageTime_ = seconds; }
+    // The package the user chose, stored with the hours it was given in (none:
+    // no package).
+    void setPackage(qint64 seconds, const QString &hours);
+    bool percentBarShown() const { return percentBarShown_; }
+    bool firstMinuteIndivisible() const { return firstMinuteIndivisible_; }
     bool popUpWanted() const { return popUpWanted_; } // the pop-up at each ten-minute mark
     bool packageAlarm() const { return packageAlarm_; } // the alert when the package is used up
     // Whether a package already exceeded opens the alert: not while a
@@ -121,17 +125,12 @@ public:
     // The package-exceeded indicator shown when the month is over a package,
     // hidden otherwise (a new month, a reset).
     void decidePackageIndicator();
-    // The current user's share of the month on the percentage bar.
-    void updatePercentBar();
+    bool packageIndicatorShown() const { return packageIndicatorShown_; }
 
-    // The stored counter, or "00:00:00" (repairing the store) when it is missing
-    // or not a duration text; `current` (the working copy) when the store could
-    // not be read.
-    QString loadCounter(const QString &path, const QString &current = QString());
     // Takes up the counters as the store now holds them (a reset or a change
     // made there by the store tool, a rollover): the seconds counted here since
-    // they were last saved or read are added to them, and shown. False, with
-    // nothing changed, while the store cannot give them.
+    // they were last saved or read are added to them. False, with nothing
+    // changed, while the store cannot give them.
     bool takeStoredCounters();
     // Writes the three counters to the store. Counters the store could not give
     // are counted from zero meanwhile, and added to the stored ones as soon as
@@ -159,6 +158,15 @@ public:
     DateCheck &dateCheck() { return dateCheck_; }
 
 signals:
+    // The counters or the connection's length changed.
+    void countersChanged();
+    // A tick found the link in another state than the one before (the first
+    // tick of a run always tells).
+    void linkChanged(bool up);
+    // The package-exceeded indicator is to be shown, or hidden.
+    void packageIndicatorChanged(bool shown);
+    // The month has used up the package and the alert is to open.
+    void packageAlertDue();
     // A tick found the link up, and counted what it had to.
     void connectedTickDone();
     // The options were read again: the package or the store may have changed.
@@ -167,17 +175,24 @@ signals:
     void popupDue();
 
 private:
+    // One second more on the connection and on the counters (the connection's
+    // first minute, when charged in full, was counted when it began). True
+    // when the connection stood at a ten-minute mark before it.
+    bool countSecond();
     // The counter one step on; at its limit it stays, and the user is told once.
-    void advance(QString &counter, std::optional<QString> (*step)(const QString &));
+    void advance(qint64 &counter, qint64 seconds);
+    // A counter stored in the store, or zero (repairing the store) when it is
+    // missing or not a duration text; `current` when the store could not be read.
+    qint64 loadCounter(const QString &path, qint64 current = 0);
     void journalWritten(bool written);
-    // A counter's place in the store, its working copy, the text the store
-    // gives for it as last read or written here, and the one last stored in its
-    // file.
+    void setPackageIndicator(bool shown);
+    // A counter's place in the store, its working copy, what the store gives
+    // for it as last read or written here, and what last landed in its file.
     struct CounterPlace {
         QString path;
-        QString *working;
-        QString *seen;
-        QString *saved;
+        qint64 *working;
+        qint64 *seen;
+        qint64 *saved;
     };
     std::array<CounterPlace, 3> counterPlaces();
     // Keeps the seconds the store has not taken in the unsaved file, or removes
@@ -189,23 +204,24 @@ private:
 
     MeterServices s_;
     DateCheck dateCheck_{*this};
-    QString monthTotal_;
-    QString dayTotal_;
-    QString userMonth_;
+    qint64 monthTotal_ = 0;
+    qint64 dayTotal_ = 0;
+    qint64 userMonth_ = 0;
     // The counters as the store gave them when last read or written here (what
     // the working copies add to), and as they last landed in its file.
-    QString seenMonth_, seenDay_, seenUser_;
-    QString savedMonth_, savedDay_, savedUser_;
+    qint64 seenMonth_ = 0, seenDay_ = 0, seenUser_ = 0;
+    qint64 savedMonth_ = 0, savedDay_ = 0, savedUser_ = 0;
     QString userName_;
-    QString previousLinkState_ = QStringLiteral("0");
-    QString connectionDuration_;
-    QString surfaceToolTip_;
-    QString packageTime_;
-    QString percentBarOption_;
-    QString indivisible_;
+    bool linkUp_ = false;
+    bool linkTold_ = false;
+    std::optional<qint64> connectionDuration_;
+    qint64 packageTime_ = 0;
+    bool percentBarShown_ = false;
+    bool firstMinuteIndivisible_ = false;
     bool popUpWanted_ = false;
     bool packageAlarm_ = true;
     bool alertArmed_ = false;
+    bool packageIndicatorShown_ = false;
     bool loaded_ = false;
     bool countersUnread_ = true;
     bool saveDue_ = false;

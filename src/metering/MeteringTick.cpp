@@ -2,9 +2,7 @@
 #include "MeteringTick.h"
 
 #include "ConnectionProbe.h"
-#include "DurationText.h"
 #include "Meter.h"
-#include "MeterView.h"
 #include "store/Clock.h"
 
 MeteringTick::MeteringTick(Meter &meter)
@@ -14,16 +12,14 @@ MeteringTick::MeteringTick(Meter &meter)
 
 void MeteringTick::onTick()
 {
-    MeterView &view = meter_.services().view;
-
     // One look at the link per second: every step of the tick works from the
     // same answer, so a link that drops in the middle of a tick cannot be counted
     // as both up and down.
-    const int connected = meter_.services().probe.connectionState();
-    const bool wasConnected = meter_.previousLinkState().toInt() == 1;
+    const bool connected = meter_.services().probe.connectionState() == 1;
+    const bool wasConnected = meter_.linkUp();
     if (!wasConnected)
         countedUpTo_.reset();
-    const qint64 toCount = connected == 1 ? secondsToCount() : 0;
+    const qint64 toCount = connected ? secondsToCount() : 0;
     qint64 countAfterDateCheck = toCount;
     // The first tick of a new date takes the new day or month, connected or
     // not: the seconds before midnight are counted into the old day and month
@@ -32,7 +28,7 @@ void MeteringTick::onTick()
     // second that begins with it and those before it that went uncounted.
     if (meter_.dateCheck().dateChanged()) {
         if (wasConnected) {
-            if (connected == 1) {
+            if (connected) {
                 const qint64 sinceMidnight = meter_.services().clock.now().time().msecsSinceStartOfDay() / 1000;
                 const qint64 afterMidnight = qMin(toCount, sinceMidnight + 1);
                 countConnectedSeconds(toCount - afterMidnight);
@@ -45,28 +41,17 @@ void MeteringTick::onTick()
         if (!meter_.dateCheck().dateChanged())
             countConnectedSeconds(meter_.takeHeldSeconds());
     }
-    const bool changed = wasConnected != (connected == 1);
+    const bool changed = wasConnected != connected;
     if (changed) {
-        if (connected == 1)
+        if (connected)
             connectionBegan();
         else
             connectionEnded();
     }
 
-    if (connected != 1) {
-        meter_.setSurfaceToolTip(view.holderText(QStringLiteral("PasConnecté")));
-        view.setStatus(view.holderText(QStringLiteral("Déconnecté")));
-        meter_.setAlertArmed(true);
-    } else {
-        view.setStatus(view.holderText(QStringLiteral("ConnectéC")));
-        meter_.setSurfaceToolTip(view.holderText(QStringLiteral("Depuis")) + QStringLiteral("  ")
-                                 + meter_.connectionDuration());
+    if (connected)
         countConnectedSeconds(countAfterDateCheck);
-        meter_.setAlertArmed(false);
-    }
-
-    if (meter_.percentBarShown())
-        meter_.updatePercentBar();
+    meter_.setAlertArmed(!connected);
     // A save the store was too busy for is made again, without waiting.
     meter_.saveIfDue();
     meter_.endTick(connected);
@@ -115,17 +100,11 @@ void MeteringTick::countConnectedSeconds(qint64 seconds)
 {
     if (seconds <= 0)
         return;
-    const QString monthBefore = meter_.monthTotal();
-    bool markPassed = false;
-    for (qint64 i = 0; i < seconds; ++i)
-        markPassed = meter_.countSecond() || markPassed;
-
+    const qint64 monthBefore = meter_.monthTotal();
     // The pop-up comes once at each ten-minute mark of the connection, when
     // wanted, and once for a tick that passed several marks.
-    if (markPassed)
+    if (meter_.countSeconds(seconds))
         meter_.tenMinuteMarkPassed();
-
-    meter_.services().view.showCounters(meter_.monthTotal(), meter_.dayTotal(), meter_.userMonth());
     checkPackage(monthBefore);
 
     secondsSinceSave_ += seconds;
@@ -135,21 +114,17 @@ void MeteringTick::countConnectedSeconds(qint64 seconds)
     }
 }
 
-void MeteringTick::checkPackage(const QString &monthBefore)
+void MeteringTick::checkPackage(qint64 monthBefore)
 {
+    const qint64 package = meter_.packageTime();
     // With no package there is nothing to exceed, whatever the alert option says.
-    if (!meter_.packageAlarm() || meter_.packageTime() == duration::Zero)
-        return;
-    // compare gives -1 when the first is longer, 0 when equal, 1 when shorter.
-    const auto before = duration::compare(monthBefore, meter_.packageTime());
-    const auto after = duration::compare(meter_.monthTotal(), meter_.packageTime());
-    if (!after)
+    if (!meter_.packageAlarm() || package == 0)
         return;
     // Reached by this tick, however many seconds it counted: the alert opens.
     // Already past it: the indicator stays, and the alert opens again only
     // after a disconnection.
-    if (*after <= 0 && before == 1)
+    if (meter_.monthTotal() >= package && monthBefore < package)
         meter_.packageJustReached();
-    else if (*after == -1)
+    else if (meter_.monthTotal() > package)
         meter_.packageExceeded();
 }

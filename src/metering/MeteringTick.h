@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QString>
+#include <QtGlobal>
 
 #include <optional>
 
 class Meter;
 
-// The heart of the meter: run once a second by the console's timer. It notices
-// when a connection begins and ends (reloading or saving the counters and
-// writing the journal then), keeps the status texts up to date and, while
+// The heart of the meter: run once a second by the application's heartbeat. It
+// notices when a connection begins and ends (reloading or saving the counters
+// and writing the journal then) and, while
 // connected, adds the seconds that passed to the connection and to the three
 // counters. Seconds are measured on the clock's running time, not counted one
 // per tick: a tick that comes late, or after the meter was held up, counts every
@@ -32,7 +32,7 @@ private:
     // of a second left over is counted by a later tick.
     qint64 secondsToCount();
     void countConnectedSeconds(qint64 seconds);
-    void checkPackage(const QString &monthBefore);
+    void checkPackage(qint64 monthBefore);
 
     Meter &meter_;
     // The running time up to which seconds have been counted; none while

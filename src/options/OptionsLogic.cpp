@@ -33,8 +33,10 @@ std::optional<int> resetDayOf(const QString &text)
 }
 } // namespace
 
-OptionsLogic::OptionsLogic(ConsoleCore &console)
+OptionsLogic::OptionsLogic(ConsoleCore &console, Meter &meter, std::function<void()> apply)
     : console_(console)
+    , meter_(meter)
+    , apply_(std::move(apply))
 {
 }
 
@@ -142,7 +144,7 @@ bool OptionsLogic::saveOptions(OptionsForm &form)
         // (the meter off on the day) sets the day of the month after, so that is
         // as far ahead as a kept date may be. A changed day or mode (or a date
         // that does not fit) takes the next occurrence of the day.
-        const QDate clockDate = console_.meter().services().clock.now().date();
+        const QDate clockDate = meter_.services().clock.now().date();
         const QDate today = resetrule::meterDate(store, clockDate);
         const QDate next = resetrule::nextOccurrenceAfter(today, day);
         const QDate monthAfter = today.addMonths(1);
@@ -153,16 +155,8 @@ bool OptionsLogic::saveOptions(OptionsForm &form)
         if (!keep)
             write(schema::options::Anniversaire, datetext::storedDate(next));
     }
-    if (form.customPackage) {
-        form.packageTime = *packageFor(form.hours);
-        write(schema::options::Forfait, form.packageTime);
-        write(schema::options::Forf, form.hours);
-    } else {
-        form.packageTime = duration::Zero;
-        write(schema::options::Forfait, duration::Zero);
-        write(schema::options::Forf, schema::FlagOff);
-    }
-    console_.meter().setPackageTime(form.packageTime);
+    form.packageTime = form.customPackage ? *packageFor(form.hours) : duration::Zero;
+    meter_.setPackage(duration::toSeconds(form.packageTime).value_or(0), form.hours);
     write(schema::options::Pop, flag(form.popup));
     // "Indivisible" has always been written under its lower-case name: the
     // store's names match without regard to case.
@@ -178,7 +172,7 @@ bool OptionsLogic::saveOptions(OptionsForm &form)
     console_.hiding().bringBack(console_.hiding().shownLeft());
     // Where the compositor places the console its place is not known: the
     // stored one is kept for a desktop where the meter places it again.
-    if (!console_.compositorPlaces) {
+    if (!console_.compositorPlaces()) {
         write(schema::options::X, QString::number(view.leftTwips()));
         write(schema::options::Y, QString::number(view.topTwips()));
     }
@@ -198,10 +192,10 @@ bool OptionsLogic::ok(OptionsForm &form)
     anchor();
     if (firstRun()) {
         console_.services().store.write(HKLM, schema::options::FirstBoot.path, schema::FlagOff);
-        console_.applyLanguageAndOptions();
+        apply_();
         console_.services().view.showConsole();
     } else {
-        console_.applyLanguageAndOptions();
+        apply_();
     }
     return true;
 }

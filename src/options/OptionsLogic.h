@@ -5,15 +5,19 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class ConsoleCore;
+class Meter;
 
 // The Options dialog's rules: what it shows when it opens, what "OK" writes, and
 // its buttons that act at once.
 class OptionsLogic {
 public:
-    explicit OptionsLogic(ConsoleCore &console);
+    // `apply` applies the stored language and options to the windows and the
+    // meter once "OK" has written them.
+    OptionsLogic(ConsoleCore &console, Meter &meter, std::function<void()> apply);
 
     // The controls as loaded from the store. A first run (FirstBoot "1") shows
     // the designed defaults with only "OK" to press.
@@ -55,4 +59,6 @@ private:
     void anchor();
 
     ConsoleCore &console_;
+    Meter &meter_;
+    std::function<void()> apply_;
 };

@@ -5,19 +5,24 @@
 #include "PeriodOutlook.h"
 #include "ThresholdWarnings.h"
 #include "Thresholds.h"
+#include "metering/Meter.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 
 OutlookWindow::OutlookWindow(const Meter &meter, ThresholdWarnings &warnings)
     : CatalogueWindow(catalogue::periodOutlook())
     , meter_(meter)
     , warnings_(warnings)
 {
-    connect(control<QTimer>(QStringLiteral("Timer1")), &QTimer::timeout, this, &OutlookWindow::refresh);
+    // Made again whenever the meter's figures or options change, while shown.
+    for (auto change : {&Meter::countersChanged, &Meter::optionsRead})
+        connect(&meter_, change, this, [this] {
+            if (isVisible())
+                refresh();
+        });
     connect(control<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this, &QWidget::close);
     connect(control<QPushButton>(QStringLiteral("Command2")), &QPushButton::clicked, this,
             &OutlookWindow::applyThresholds);
@@ -64,12 +69,5 @@ void OutlookWindow::showEvent(QShowEvent *event)
 {
     control<QLineEdit>(QStringLiteral("Text1"))->setText(thresholds::text(warnings_.thresholds()));
     refresh();
-    control<QTimer>(QStringLiteral("Timer1"))->start();
     CatalogueWindow::showEvent(event);
-}
-
-void OutlookWindow::hideEvent(QHideEvent *event)
-{
-    control<QTimer>(QStringLiteral("Timer1"))->stop();
-    CatalogueWindow::hideEvent(event);
 }

@@ -7,8 +7,8 @@ class Meter;
 class ThresholdWarnings;
 
 // The period outlook ("Form8"): the period's figures in plain sentences and a
-// bar, made again every second while the window is shown, and the field of the
-// warning thresholds. "OK" and the close box hide it.
+// bar, made again as the meter's figures change while the window is shown, and
+// the field of the warning thresholds. "OK" and the close box hide it.
 class OutlookWindow final : public CatalogueWindow {
     Q_OBJECT
 public:
@@ -26,7 +26,6 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
     // The text of a text holder: a sentence with its places for the figures.

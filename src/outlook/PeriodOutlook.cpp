@@ -48,6 +48,12 @@ PeriodOutlook PeriodOutlook::compute(const resetrule::Period &period, const QDat
 PeriodOutlook PeriodOutlook::of(const SettingsStore &store, const QDateTime &clockNow, const QString &monthTotal,
                                 const QString &packageTime)
 {
+    return of(store, clockNow, duration::toSeconds(monthTotal).value_or(0), duration::toSeconds(packageTime).value_or(0));
+}
+
+PeriodOutlook PeriodOutlook::of(const SettingsStore &store, const QDateTime &clockNow, qint64 monthTotal,
+                                qint64 packageTime)
+{
     const resetrule::Period period = resetrule::currentPeriod(store, clockNow.date());
     // A clock set back behind the meter's date: the meter is at the start of
     // that date, as far as its calendar is concerned.
@@ -55,9 +61,8 @@ PeriodOutlook PeriodOutlook::of(const SettingsStore &store, const QDateTime &clo
     const QDateTime now = meterDay > clockNow.date() ? meterDay.startOfDay() : clockNow;
     // Counters of a period that ended before the meter last checked the date
     // are not this period's: nothing of it is used yet.
-    const qint64 used =
-        resetrule::countersClosed(store, clockNow.date()) ? 0 : duration::toSeconds(monthTotal).value_or(0);
-    return compute(period, now, used, duration::toSeconds(packageTime).value_or(0));
+    const qint64 used = resetrule::countersClosed(store, clockNow.date()) ? 0 : monthTotal;
+    return compute(period, now, used, packageTime);
 }
 
 PeriodOutlook PeriodOutlook::of(const Meter &meter)

@@ -50,6 +50,9 @@ struct PeriodOutlook {
     // package (duration texts), on the store's reset rule.
     static PeriodOutlook of(const SettingsStore &store, const QDateTime &clockNow, const QString &monthTotal,
                             const QString &packageTime);
+    // The same of a month counter and a package in seconds.
+    static PeriodOutlook of(const SettingsStore &store, const QDateTime &clockNow, qint64 monthTotal,
+                            qint64 packageTime);
     // The outlook of the meter's month counter and package, on its clock and
     // reset rule.
     static PeriodOutlook of(const Meter &meter);

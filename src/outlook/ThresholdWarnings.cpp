@@ -49,8 +49,8 @@ std::optional<qint64> ThresholdWarnings::share() const
     // look like a month that fell below its thresholds.
     if (!meter_.countersRead())
         return std::nullopt;
-    const qint64 used = duration::toSeconds(meter_.monthTotal()).value_or(0);
-    const qint64 package = duration::toSeconds(meter_.packageTime()).value_or(0);
+    const qint64 used = meter_.monthTotal();
+    const qint64 package = meter_.packageTime();
     return package > 0 ? duration::percentOf(used, package) : 0;
 }
 

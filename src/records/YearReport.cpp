@@ -3,6 +3,7 @@
 
 #include "PrintLine.h"
 #include "YearFigures.h"
+#include "metering/DurationText.h"
 #include "metering/Meter.h"
 #include "metering/ResetRule.h"
 #include "store/Clock.h"
@@ -68,8 +69,8 @@ QStringList YearReport::yearLines(const yearfigures::Stored &stored, const QStri
     if (year != filed.year() && year != today.year())
         return monthLines(archived, year, QString(), false);
     const yearfigures::Month running =
-        yearfigures::runningPeriod(stored, filed, {schema::TotalSlotName, meter_.monthTotal()},
-                                   yearfigures::Row{meter_.currentUserName(), meter_.userMonth()});
+        yearfigures::runningPeriod(stored, filed, {schema::TotalSlotName, duration::fromSeconds(meter_.monthTotal())},
+                                   yearfigures::Row{meter_.currentUserName(), duration::fromSeconds(meter_.userMonth())});
     return monthLines(yearfigures::withRunning(archived, running), year, QStringLiteral(" "), true);
 }
 

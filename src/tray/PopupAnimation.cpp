@@ -4,20 +4,21 @@
 #include "PopupView.h"
 #include "console/ConsoleCore.h"
 #include "language/Twips.h"
-#include "metering/Meter.h"
+#include "console/MeterDisplay.h"
 #include "store/Schema.h"
 #include "store/SettingsStore.h"
 
-PopupAnimation::PopupAnimation(ConsoleCore &console, PopupView &view)
+PopupAnimation::PopupAnimation(ConsoleCore &console, PopupView &view, const MeterDisplay &figures)
     : console_(console)
     , view_(view)
+    , figures_(figures)
 {
 }
 
 void PopupAnimation::fadeStep(int delta)
 {
     fade_ = qBound(0, fade_ + delta, 255);
-    if (!console_.oldWindows)
+    if (!console_.oldWindows())
         view_.setPopupAlpha(fade_);
 }
 
@@ -65,8 +66,8 @@ void PopupAnimation::startPopup()
 {
     // Where the compositor places the windows, nothing can slide in over the
     // taskbar: the desktop shows the figures among its notifications.
-    if (console_.compositorPlaces) {
-        view_.showNotice(console_.meter().monthTotal(), console_.meter().surfaceToolTip());
+    if (console_.compositorPlaces()) {
+        view_.showNotice(figures_.monthTotalText(), figures_.toolTip());
         return;
     }
     // Dropping the request would leave the console faded out for the pop-up
@@ -76,8 +77,8 @@ void PopupAnimation::startPopup()
         return;
     }
     // Transparent and out of sight before it is first seen.
-    view_.loadPopup(console_.meter().monthTotal(), console_.meter().surfaceToolTip());
-    if (!console_.oldWindows)
+    view_.loadPopup(figures_.monthTotalText(), figures_.toolTip());
+    if (!console_.oldWindows())
         view_.setPopupAlpha(0);
     arrived_ = false;
     leaving_ = false;

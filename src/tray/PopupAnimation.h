@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 class ConsoleCore;
+class MeterDisplay;
 class PopupView;
 
 // The periodic pop-up: it slides in from the screen's edge where the taskbar
@@ -23,7 +24,7 @@ public:
     static constexpr qint64 Width = 3525;
     static constexpr qint64 Height = 735;
 
-    PopupAnimation(ConsoleCore &console, PopupView &view);
+    PopupAnimation(ConsoleCore &console, PopupView &view, const MeterDisplay &figures);
 
     // Places and starts the pop-up. A request while one is under way is kept
     // and served when that one has left.
@@ -47,6 +48,7 @@ private:
 
     ConsoleCore &console_;
     PopupView &view_;
+    const MeterDisplay &figures_;
     Edge edge_ = Edge::None;
     bool running_ = false;
     bool queued_ = false;

@@ -3,19 +3,16 @@
 
 #include "TrayView.h"
 #include "console/ConsoleCore.h"
-#include "metering/DurationText.h"
 #include "metering/Meter.h"
-#include "store/Schema.h"
-#include "store/SettingsStore.h"
 #include "store/Version.h"
 
 namespace {
-constexpr int HKLM = SettingsStore::LocalMachine;
 constexpr int TipLength = 17;
 } // namespace
 
-TrayCommands::TrayCommands(ConsoleCore &console, TrayView &view)
+TrayCommands::TrayCommands(ConsoleCore &console, Meter &meter, TrayView &view)
     : console_(console)
+    , meter_(meter)
     , view_(view)
 {
 }
@@ -53,23 +50,19 @@ void TrayCommands::resetUser()
 {
     if (!confirmed(QStringLiteral("Reset user")))
         return;
-    console_.meter().clearCounters(Meter::UserCounter);
+    meter_.resetUser();
 }
 
 void TrayCommands::resetDay()
 {
     if (!confirmed(QStringLiteral("Reset day")))
         return;
-    console_.meter().clearCounters(Meter::DayCounter);
+    meter_.resetDay();
 }
 
 void TrayCommands::resetAll()
 {
     if (!confirmed(QStringLiteral("Reset global")))
         return;
-    SettingsStore &store = console_.services().store;
-    Meter &meter = console_.meter();
-    store.remove(HKLM, schema::VariablesKey);
-    meter.clearCounters(Meter::AllCounters);
-    meter.decidePackageIndicator();
+    meter_.resetAll();
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 class ConsoleCore;
+class Meter;
 class TrayView;
 
 // The tray icon's messages and the menu's reset commands.
@@ -13,7 +14,7 @@ public:
     enum Message { MouseMove = 512, LeftDown = 513, LeftUp = 514, LeftDouble = 515, RightDown = 516,
                    RightUp = 517, RightDouble = 518 };
 
-    TrayCommands(ConsoleCore &console, TrayView &view);
+    TrayCommands(ConsoleCore &console, Meter &meter, TrayView &view);
 
     // One message from the icon. A message that comes while an earlier one is
     // still being handled (the menu is open) is dropped.
@@ -34,6 +35,7 @@ private:
     bool confirmed(const QString &title);
 
     ConsoleCore &console_;
+    Meter &meter_;
     TrayView &view_;
     bool busy_ = false;
     int lastMessage_ = 0;

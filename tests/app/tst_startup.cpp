@@ -79,9 +79,9 @@ void TestStartup::emptyStoreGetsExactlyTheDefaults()
     QCOMPARE(s.view.userHeading, QStringLiteral("alice :"));
     QVERIFY(!s.view.offersShow);
     QVERIFY(!s.view.indicatorShown);
-    QCOMPARE(s.meter.previousLinkState(), QStringLiteral("0"));
+    QVERIFY(!s.meter.linkUp());
     QVERIFY(s.meter.alertArmed());
-    QCOMPARE(s.meter.packageTime(), QStringLiteral("00:00:00"));
+    QCOMPARE(durationText(s.meter.packageTime()), QStringLiteral("00:00:00"));
 
     const QFileInfo journal(s.journal.currentFile());
     QCOMPARE(journal.fileName(), QStringLiteral("2004.txt"));
@@ -192,7 +192,7 @@ void TestStartup::badCountersCountFromZeroAndAreRepaired()
         s.set(path, stored);
     s.run();
     QCOMPARE(s.view.counters, QStringList({loaded, loaded, loaded}));
-    QCOMPARE(s.meter.packageTime(), loaded);
+    QCOMPARE(durationText(s.meter.packageTime()), loaded);
     for (const char *path : {"Variables\\Total", "Variables\\Jour", "Variables\\alice", "Options\\Forfait"})
         QCOMPARE(s.get(path), loaded);
 }
@@ -240,7 +240,7 @@ void TestStartup::hiddenStartAndUnreadablePosition()
     s.set("Options\\Y", "1.5e3");
     s.run();
     QCOMPARE(s.view.offersShow, std::optional<bool>(true));
-    QVERIFY(s.core.hidden);
+    QVERIFY(s.core.hidden());
     QCOMPARE(s.view.left, qint64(15600 + 3375)); // slid away from the default place
     QCOMPARE(s.view.top, qint64(1500));
 
@@ -295,15 +295,15 @@ void TestStartup::shutdownSavesOnceAndOnlyAfterLoad()
 {
     Start notLoaded;
     notLoaded.set("Variables\\Total", "05:00:00");
-    notLoaded.core.shutdown();
+    notLoaded.controller.shutdown();
     QCOMPARE(notLoaded.get("Variables\\Total"), QStringLiteral("05:00:00"));
 
     Start s;
     s.set("Variables\\Total", "05:00:00");
+    s.set("Options\\Caché", "True");
     s.run();
-    s.meter.setCounters(QStringLiteral("05:10:00"), QStringLiteral("00:10:00"), QStringLiteral("01:10:00"));
-    s.core.hidden = true;
-    s.core.shutdown();
+    s.meter.setCounters(secondsOf("05:10:00"), secondsOf("00:10:00"), secondsOf("01:10:00"));
+    s.controller.shutdown();
     QCOMPARE(s.get("Variables\\Total"), QStringLiteral("05:10:00"));
     QCOMPARE(s.get("Variables\\Jour"), QStringLiteral("00:10:00"));
     QCOMPARE(s.get("Variables\\alice"), QStringLiteral("01:10:00"));
@@ -311,7 +311,7 @@ void TestStartup::shutdownSavesOnceAndOnlyAfterLoad()
 
     // Signal, log-out and the end of the event loop may all ask: the first one saves.
     s.set("Variables\\Total", "00:00:00");
-    s.core.shutdown();
+    s.controller.shutdown();
     QCOMPARE(s.get("Variables\\Total"), QStringLiteral("00:00:00"));
 }
 

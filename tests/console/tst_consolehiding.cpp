@@ -251,7 +251,7 @@ void TestConsoleHiding::hiddenStart()
 void TestConsoleHiding::whereTheCompositorPlacesTheConsoleItFadesInsteadOfSliding()
 {
     ConsoleFixture c;
-    c.core.compositorPlaces = true;
+    c.core.setCompositorPlaces(true);
     c.set("Options\\OldHideWay", "True");
     c.set("Options\\Caché", "True");
     c.run();
@@ -338,13 +338,13 @@ void TestConsoleHiding::withoutATrayTheConsoleStaysWithinReach()
     QFETCH(QString, x);
     QFETCH(qint64, slidTo);
     ConsoleFixture c;
-    c.core.keepReachable = true;
+    c.core.setKeepReachable(true);
     c.set("Options\\OldHideWay", oldHideWay);
     c.set("Options\\Caché", "True");
     c.set("Options\\X", x);
     c.run();
     // A hidden start shows the console where it stands.
-    QVERIFY(!c.core.hidden);
+    QVERIFY(!c.core.hidden());
     QCOMPARE(c.view.left, x.toLongLong());
     QVERIFY(c.view.alphas.isEmpty());
     // And says so at once: "Cacher" then puts it away.
@@ -362,7 +362,7 @@ void TestConsoleHiding::withoutATrayTheConsoleStaysWithinReach()
 
     // Where the compositor places the console it could only be taken off the
     // screen: it stays.
-    c.core.compositorPlaces = true;
+    c.core.setCompositorPlaces(true);
     c.core.hiding().toggleHidden();
     QVERIFY(!c.view.running(Timer::HideFade));
     QVERIFY(!c.view.running(Timer::Slide));
@@ -397,8 +397,8 @@ void TestConsoleHiding::whereTheWindowManagerKeepsTheConsoleItFadesInstead()
         c.run();
     }
     c.view.screen.setWidth(screenWidth);
-    c.core.oldWindows = !opacityShows;
-    c.core.keepReachable = !withTray;
+    c.core.setOldWindows(!opacityShows);
+    c.core.setKeepReachable(!withTray);
     const qint64 start = c.view.left;
     c.view.followsPlace = false;
     c.view.standingLeft = keptAt < 0 ? start : qint64(keptAt) * 15;
@@ -406,7 +406,7 @@ void TestConsoleHiding::whereTheWindowManagerKeepsTheConsoleItFadesInstead()
     c.runTimer(Timer::Slide);
     // Back where it is shown, and never said to be hidden while on screen.
     QCOMPARE(c.view.left, start);
-    QVERIFY(c.core.placesRefused);
+    QVERIFY(c.core.placesRefused());
     if (!withTray) {
         QVERIFY(!c.view.running(Timer::HideFade));
         QCOMPARE(c.get("Options\\Caché"), QStringLiteral("False"));
@@ -493,7 +493,7 @@ void TestConsoleHiding::aWindowManagerSlowToMoveTheConsoleStillLetsItSlide()
     QVERIFY(!c.view.running(Timer::Slide));
     QCOMPARE(c.view.left, start + 45 * 75);
     QCOMPARE(c.get("Options\\Caché"), QStringLiteral("True"));
-    QVERIFY(!c.core.placesRefused);
+    QVERIFY(!c.core.placesRefused());
     QVERIFY(c.view.alphas.isEmpty());
 }
 

@@ -103,7 +103,7 @@ void TestConsoleMouse::onTopAndPointerFollowTheOptions()
 void TestConsoleMouse::whereTheCompositorPlacesTheConsoleItDoesTheDrag()
 {
     ConsoleFixture c;
-    c.core.compositorPlaces = true;
+    c.core.setCompositorPlaces(true);
     c.set("Options\\Ancrage", "0");
     c.run();
     const qint64 left = c.view.left;

@@ -58,15 +58,16 @@ void TestConsoleWindow::wordsComeFromTheLanguageFile()
     QTemporaryDir dir;
     writeLanguageFile(dir.path(), "English", "[reg]\nDepuis_Caption=Connected for\nConnexion_Caption=Connection\n");
 
-    ConsoleWindow window;
-    QCOMPARE(window.holderText("Depuis"), QStringLiteral("Label16"));
     Language language({dir.path()});
+    // Without a file, and for a word a file lacks, the French word: never the
+    // text holder's placeholder caption.
+    QCOMPARE(language.word("Depuis"), QStringLiteral("Connecté depuis"));
     QVERIFY(language.select("English"));
-    language.apply({&window});
-    QCOMPARE(window.holderText("Depuis"), QStringLiteral("Connected for"));
-    QCOMPARE(window.holderText("Connexion"), QStringLiteral("Connection"));
-    QCOMPARE(window.holderText("Déconnexion"), QStringLiteral("Label16"));
+    QCOMPARE(language.word("Depuis"), QStringLiteral("Connected for"));
+    QCOMPARE(language.word("Connexion"), QStringLiteral("Connection"));
+    QCOMPARE(language.word("Déconnexion"), QStringLiteral("Déconnexion"));
 
+    ConsoleWindow window;
     window.setStatus("Connected");
     window.setSurfaceToolTip("Connected for  00:12:34");
     QCOMPARE(window.control<QLabel>("Text1")->text(), QStringLiteral("Connected"));

@@ -307,7 +307,6 @@ void TestCatalogue::timers_data()
     QTest::addColumn<int>("interval");
     QTest::addColumn<bool>("running");
 
-    QTest::newRow("metering tick") << "reg" << "Timer1" << 1000 << true;
     QTest::newRow("slide") << "reg" << "Timer2" << 1 << false;
     QTest::newRow("hiding fade") << "reg" << "Timer3" << 10 << false;
     QTest::newRow("pop-up fade") << "reg" << "Timer4" << 10 << false;

@@ -15,8 +15,11 @@ struct StartedMeter : ConsoleFixture {
         set("Variables\\Jour", "00:10:00");
         set("Variables\\alice", "00:30:00");
         set("Options\\Indivisible", indivisible);
-        view.holders = {{"Connexion", "Connexion"}, {"Déconnexion", "Déconnexion"}, {"ConnectéC", "Connecté"},
-                        {"Déconnecté", "Déconnecté"}, {"PasConnecté", "Pas connecté"}, {"Depuis", "Depuis"}};
+        writeLanguageFile(t.dir.path(), "Mots",
+                          "[reg]\nConnexion_Caption=Connexion\nDéconnexion_Caption=Déconnexion\n"
+                          "ConnectéC_Caption=Connecté\nDéconnecté_Caption=Déconnecté\n"
+                          "PasConnecté_Caption=Pas connecté\nDepuis_Caption=Depuis\n");
+        set("Options\\Langage", "Mots");
         run();
     }
     // One disconnected tick, `seconds` connected ticks, then the tick that sees the end.
@@ -126,9 +129,9 @@ void TestMeteringTick::startWhileConnected()
     m.ticks(1);
     QCOMPARE(m.journalLines(2004).size(), 1);
     QVERIFY(m.journalLines(2004).front().endsWith("Connexion"));
-    QCOMPARE(m.meter.connectionDuration(), QStringLiteral("00:00:01"));
-    QCOMPARE(m.meter.previousLinkState(), QStringLiteral("1"));
-    QCOMPARE(m.meter.monthTotal(), month);
+    QCOMPARE(durationText(m.meter.connectionDuration()), QStringLiteral("00:00:01"));
+    QVERIFY(m.meter.linkUp());
+    QCOMPARE(durationText(m.meter.monthTotal()), month);
 }
 
 void TestMeteringTick::resetInTheStoreIsTakenUpAtTheNextConnection()
@@ -149,13 +152,14 @@ void TestMeteringTick::statusTextsAndToolTip()
     m.ticks(3);
     QCOMPARE(m.view.status, QStringLiteral("Déconnecté"));
     QCOMPARE(m.view.toolTip, QStringLiteral("Pas connecté"));
-    QCOMPARE(m.meter.monthTotal(), QStringLiteral("01:00:00"));
+    QCOMPARE(durationText(m.meter.monthTotal()), QStringLiteral("01:00:00"));
     QVERIFY(m.meter.alertArmed());
 
     m.linkUp();
     m.ticks(12 * 60 + 35);
     QCOMPARE(m.view.status, QStringLiteral("Connecté"));
-    QCOMPARE(m.view.toolTip, QStringLiteral("Depuis  00:12:34"));
+    // The connection's length as the counters have it, after the tick's second.
+    QCOMPARE(m.view.toolTip, QStringLiteral("Depuis  00:12:35"));
     QVERIFY(!m.meter.alertArmed());
 }
 
@@ -297,13 +301,13 @@ void TestMeteringTick::lateTicksCountEverySecondOnce()
     m.ticks(1);
     m.clock.advanceSeconds(late);
     m.ticks(1);
-    QCOMPARE(m.get("Variables\\Total") == m.meter.monthTotal(), savedAtOnce);
+    QCOMPARE(m.get("Variables\\Total") == durationText(m.meter.monthTotal()), savedAtOnce);
     m.ticks(2);
     m.linkDown();
     m.ticks(1);
 
     QCOMPARE(m.get("Variables\\Total"), month);
-    QCOMPARE(m.meter.connectionDuration(), duration);
+    QCOMPARE(durationText(m.meter.connectionDuration()), duration);
     // The journal's lines are as far apart as the connection lasted.
     const QStringList lines = m.journalLines(2004);
     QCOMPARE(lines.size(), 3);
@@ -323,7 +327,7 @@ void TestMeteringTick::unevenTimerCountsOneSecondATick()
     for (int i = 1; i <= 100; ++i) {
         m.clock.advanceMilliseconds(i % 2 ? 960 : 1040);
         m.tick.onTick();
-        QCOMPARE(secondsOf(m.meter.connectionDuration()), i + 1);
+        QCOMPARE(m.meter.connectionDuration().value_or(-1), i + 1);
     }
 }
 
@@ -345,7 +349,7 @@ void TestMeteringTick::dateAndTimeChangesAddNothing()
     m.ticks(5);
     m.linkDown();
     m.ticks(1);
-    QCOMPARE(m.meter.connectionDuration(), QStringLiteral("00:00:10"));
+    QCOMPARE(durationText(m.meter.connectionDuration()), QStringLiteral("00:00:10"));
     QCOMPARE(m.get("Variables\\Total"), QStringLiteral("01:00:10"));
 }
 
@@ -416,7 +420,7 @@ void TestMeteringTick::failingProbeCountsAsDisconnectedAndIsToldOnce()
     m.link.state = LinkProbe::State::Failed;
     m.ticks(5);
     QCOMPARE(m.told, QStringList{"ERREUR"});
-    QCOMPARE(m.meter.monthTotal(), QStringLiteral("01:00:00"));
+    QCOMPARE(durationText(m.meter.monthTotal()), QStringLiteral("01:00:00"));
     QCOMPARE(m.view.status, QStringLiteral("Déconnecté"));
 
     m.linkDown();
@@ -477,8 +481,8 @@ void TestMeteringTick::quittingWhileConnectedClosesTheJournal()
     StartedMeter m;
     m.linkUp();
     m.ticks(42);
-    m.core.shutdown();
-    m.core.shutdown();
+    m.controller.shutdown();
+    m.controller.shutdown();
     const QStringList lines = m.journalLines(2004);
     QCOMPARE(lines.size(), 3);
     QVERIFY(lines.at(1).endsWith("Déconnexion 00:00:42"));
@@ -487,7 +491,7 @@ void TestMeteringTick::quittingWhileConnectedClosesTheJournal()
 
     StartedMeter disconnected;
     disconnected.ticks(3);
-    disconnected.core.shutdown();
+    disconnected.controller.shutdown();
     QVERIFY(disconnected.journalLines(2004).isEmpty());
 }
 
@@ -514,7 +518,7 @@ void TestMeteringTick::quittingClosesWhatTheLastTickOpened()
     } else {
         m.linkUp();
     }
-    m.core.shutdown();
+    m.controller.shutdown();
     QStringList lines = m.journalLines(2004);
     QStringList closings;
     for (const QString &line : lines) {
@@ -531,8 +535,8 @@ void TestMeteringTick::counterAtItsLimitStaysThereAndIsToldOnce()
     m.set("Variables\\Total", "32767:59:58");
     m.linkUp();
     m.ticks(4);
-    QCOMPARE(m.meter.monthTotal(), QStringLiteral("32767:59:59"));
-    QCOMPARE(m.meter.dayTotal(), QStringLiteral("00:10:04"));
+    QCOMPARE(durationText(m.meter.monthTotal()), QStringLiteral("32767:59:59"));
+    QCOMPARE(durationText(m.meter.dayTotal()), QStringLiteral("00:10:04"));
     QCOMPARE(m.told.filter(QStringLiteral("32767:59:59")).size(), 1);
     m.linkDown();
     m.ticks(1);
@@ -547,7 +551,7 @@ void TestMeteringTick::countersTheStoreCannotGiveAreNeverWrittenOver()
     unreadAtStart.set("Variables\\Total", "02:00:00");
     unreadAtStart.gate.failReads = true;
     unreadAtStart.run();
-    unreadAtStart.core.shutdown();
+    unreadAtStart.controller.shutdown();
     QCOMPARE(unreadAtStart.get("Variables\\Total"), QStringLiteral("02:00:00"));
     QCOMPARE(unreadAtStart.get("Variables\\Jour"), QStringLiteral("00:10:00"));
 
@@ -590,10 +594,10 @@ void TestMeteringTick::storeToolChangesBesideTheMeterAreTakenUp()
     m.set("Options\\Forfait", "04:00:00");
     QVERIFY(m.meter.takeStoredCounters());
     m.meter.readOptions();
-    QCOMPARE(m.meter.monthTotal(), QStringLiteral("05:00:30"));
-    QCOMPARE(m.meter.userMonth(), QStringLiteral("00:30:30"));
+    QCOMPARE(durationText(m.meter.monthTotal()), QStringLiteral("05:00:30"));
+    QCOMPARE(durationText(m.meter.userMonth()), QStringLiteral("00:30:30"));
     QCOMPARE(m.view.counters.first(), QStringLiteral("05:00:30"));
-    QCOMPARE(m.meter.packageTime(), QStringLiteral("04:00:00"));
+    QCOMPARE(durationText(m.meter.packageTime()), QStringLiteral("04:00:00"));
     QVERIFY(m.view.indicatorShown);
     m.ticks(10);
     m.linkDown();
@@ -601,14 +605,14 @@ void TestMeteringTick::storeToolChangesBesideTheMeterAreTakenUp()
     QCOMPARE(m.get("Variables\\Total"), QStringLiteral("05:00:40"));
     // Taken up again with nothing changed, nothing is added twice.
     QVERIFY(m.meter.takeStoredCounters());
-    QCOMPARE(m.meter.monthTotal(), QStringLiteral("05:00:40"));
+    QCOMPARE(durationText(m.meter.monthTotal()), QStringLiteral("05:00:40"));
 
     // A reset made with the store tool while connected starts from zero.
     m.linkUp();
     m.ticks(5);
     m.set("Variables\\alice", "00:00:00");
     QVERIFY(m.meter.takeStoredCounters());
-    QCOMPARE(m.meter.userMonth(), QStringLiteral("00:00:05"));
+    QCOMPARE(durationText(m.meter.userMonth()), QStringLiteral("00:00:05"));
 }
 
 void TestMeteringTick::secondsABusyStoreRefusesAreSavedLater()
@@ -623,7 +627,7 @@ void TestMeteringTick::secondsABusyStoreRefusesAreSavedLater()
     m.gate.busy = true;
     m.connection(90);
     QCOMPARE(saved(m), (QStringList{"01:00:00", "00:10:00", "00:30:00"}));
-    m.core.shutdown();
+    m.controller.shutdown();
     QVERIFY(QFile::exists(unsaved));
     QCOMPARE(QFileInfo(unsaved).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
     // The next start, with the store free: they land, and the file goes.

@@ -34,7 +34,7 @@ struct Dialog : ConsoleFixture {
         auto *button = control<QAbstractButton>(name);
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
     }
-    OptionsLogic logic{core};
+    OptionsLogic logic{core, meter, [this] { controller.applyLanguageAndOptions(); }};
     OptionsDialog dialog{logic, language};
 };
 
@@ -222,7 +222,7 @@ void TestOptionsDialog::movingButtonCaption()
         writeLanguageFile(d.t.dir.path(), language,
                           "[Form1]\nAncrable_Caption=Move the console\n[Messages]\nEndMoving=End of moving\n");
         d.set("Options\\Langage", language);
-        d.core.applyLanguageAndOptions();
+        d.controller.applyLanguageAndOptions();
         d.dialog.reload();
     }
     QCOMPARE(d.control<QPushButton>("Ancrable")->text(), move);

@@ -28,7 +28,7 @@ struct Options : ConsoleFixture {
         clock.set(QDateTime(QDate(2004, 3, 20), QTime(9, 0)));
         run();
     }
-    OptionsLogic logic{core};
+    OptionsLogic logic{core, meter, [this] { controller.applyLanguageAndOptions(); }};
 };
 
 } // namespace
@@ -123,7 +123,7 @@ void TestOptionsLogic::controlsToStoredTexts()
     const QMap<QString, QString> stored = options(o);
     for (const QString &pair : written)
         QCOMPARE(pair.section('=', 0, 0) + "=" + stored.value(pair.section('=', 0, 0)), pair);
-    QCOMPARE(o.meter.packageTime(), stored.value("Forfait"));
+    QCOMPARE(durationText(o.meter.packageTime()), stored.value("Forfait"));
 }
 
 void TestOptionsLogic::storedTextsBackToControls()
@@ -136,7 +136,7 @@ void TestOptionsLogic::storedTextsBackToControls()
     // Written under the lower-case name, read back under the capitalised one.
     o.t.store.write(SettingsStore::LocalMachine, "SOFTWARE\\Dialmeter\\Options\\indivisible", "1");
     writeLanguageFile(o.t.dir.path(), "English", "");
-    o.core.applyLanguageAndOptions();
+    o.controller.applyLanguageAndOptions();
     OptionsForm form;
     o.logic.load(form);
     QVERIFY(form.laterButtonsEnabled);
@@ -265,7 +265,7 @@ void TestOptionsLogic::toolkitTextsFollowTheLanguage()
 void TestOptionsLogic::defaultPosition()
 {
     Options o;
-    o.core.load(15360);
+    o.controller.load(15360);
     o.logic.defaultPosition();
     QCOMPARE(o.get("Options\\X"), QStringLiteral("11810"));
     QCOMPARE(o.get("Options\\Y"), QStringLiteral("400"));
@@ -352,7 +352,7 @@ void TestOptionsLogic::confirmingWhileHiddenBringsTheConsoleBack()
     QCOMPARE(o.view.offersShow, std::optional<bool>(false));
     QCOMPARE(o.get("Options\\Caché"), QStringLiteral("False"));
     // The state saved at the quit says the same.
-    o.core.saveState();
+    o.controller.saveState();
     QCOMPARE(o.get("Options\\Caché"), QStringLiteral("False"));
     // And the next "Cacher" hides it from there.
     o.core.hiding().toggleHidden();
@@ -370,13 +370,13 @@ void TestOptionsLogic::whereTheCompositorPlacesTheConsoleOkKeepsItsStoredPlace()
 {
     QFETCH(QString, x);
     ConsoleFixture o;
-    o.core.compositorPlaces = true;
+    o.core.setCompositorPlaces(true);
     if (!x.isNull()) {
         o.set("Options\\X", x);
         o.set("Options\\Y", "1500");
     }
-    o.core.load(ConsoleFixture::Screen1280);
-    OptionsLogic logic{o.core};
+    o.controller.load(ConsoleFixture::Screen1280);
+    OptionsLogic logic{o.core, o.meter, [&o] { o.controller.applyLanguageAndOptions(); }};
     OptionsForm form;
     logic.load(form);
     QVERIFY(logic.ok(form));
@@ -408,9 +408,9 @@ void TestOptionsLogic::theHidingStylesOfferedAreThoseTheDesktopAllows()
     QFETCH(bool, fades);
     Options o;
     o.set("Options\\OldHideWay", "True");
-    o.core.oldWindows = !opacityShows;
-    o.core.compositorPlaces = compositorPlaces;
-    o.core.placesRefused = placesRefused;
+    o.core.setOldWindows(!opacityShows);
+    o.core.setCompositorPlaces(compositorPlaces);
+    o.core.setPlacesRefused(placesRefused);
     OptionsForm form;
     o.logic.load(form);
     QCOMPARE(form.hideCompletelyEnabled, offered);

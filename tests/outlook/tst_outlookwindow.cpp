@@ -35,7 +35,7 @@ struct Outlook : ConsoleFixture {
     QProgressBar *bar() const { return window.control<QProgressBar>(QStringLiteral("Bar1")); }
     QLineEdit *field() const { return window.control<QLineEdit>(QStringLiteral("Text1")); }
 
-    OutlookWindow window{meter, core.warnings()};
+    OutlookWindow window{meter, controller.warnings()};
 };
 
 QString day(int d)
@@ -122,15 +122,16 @@ void TestOutlookWindow::sentences()
 void TestOutlookWindow::followsTheMeterWhileShown()
 {
     Outlook o(QStringLiteral("05:00:00"), QStringLiteral("20:00:00"), kMidMarch);
-    auto *timer = o.window.control<QTimer>(QStringLiteral("Timer1"));
-    QVERIFY(!timer->isActive());
     o.window.show();
-    QVERIFY(timer->isActive());
-    o.meter.setCounters(QStringLiteral("06:00:00"), o.meter.dayTotal(), o.meter.userMonth());
-    QTRY_COMPARE(o.sentences().at(1), QStringLiteral("Utilisé : 06:00:00 sur 20:00:00 (30 %)."));
+    o.meter.setCounters(secondsOf("06:00:00"), o.meter.dayTotal(), o.meter.userMonth());
+    QCOMPARE(o.sentences().at(1), QStringLiteral("Utilisé : 06:00:00 sur 20:00:00 (30 %)."));
     o.window.control<QPushButton>(QStringLiteral("Command1"))->click();
     QVERIFY(o.window.isHidden());
-    QVERIFY(!timer->isActive());
+    // Hidden, it is left as it was until shown again.
+    o.meter.setCounters(secondsOf("07:00:00"), o.meter.dayTotal(), o.meter.userMonth());
+    QCOMPARE(o.sentences().at(1), QStringLiteral("Utilisé : 06:00:00 sur 20:00:00 (30 %)."));
+    o.window.show();
+    QCOMPARE(o.sentences().at(1), QStringLiteral("Utilisé : 07:00:00 sur 20:00:00 (35 %)."));
 }
 
 void TestOutlookWindow::theLanguageFileGivesTheSentences()

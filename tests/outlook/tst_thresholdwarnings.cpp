@@ -14,7 +14,7 @@ struct WarnedMeter : ConsoleFixture {
         set("Options\\Forfait", package);
         set("Variables\\Total", total);
         set("Compte Rendu\\Date", datetext::date(clock.now().date()));
-        core.warnings().setNotifier(
+        controller.warnings().setNotifier(
             [this](const QString &title, const QString &text, const ThresholdWarnings::Shown &shown) {
                 warnings << title + QStringLiteral(" | ") + text;
                 if (showAtOnce)
@@ -153,10 +153,10 @@ void TestThresholdWarnings::aMonthBelowAThresholdAgainMayBeWarnedAgain()
     WarnedMeter m(QStringLiteral("08:30:00"));
     m.run();
     m.set("Options\\Forfait", "20:00:00");
-    m.core.applyLanguageAndOptions();
+    m.controller.applyLanguageAndOptions();
     QCOMPARE(m.given(), SettingsStore::ErrorText);
     m.set("Options\\Forfait", "10:00:00");
-    m.core.applyLanguageAndOptions();
+    m.controller.applyLanguageAndOptions();
     QCOMPARE(m.warnings.size(), 2);
     QCOMPARE(m.given(), QStringLiteral("80"));
 }
@@ -235,11 +235,11 @@ void TestThresholdWarnings::typedThresholds()
     WarnedMeter m(QStringLiteral("00:00:00"));
     m.run();
     QString error;
-    QCOMPARE(m.core.warnings().setThresholds(typed, &error), !refused);
+    QCOMPARE(m.controller.warnings().setThresholds(typed, &error), !refused);
     if (refused) {
         QVERIFY2(error.contains(QStringLiteral("« ") + typed + QStringLiteral(" »")), qPrintable(error));
         QCOMPARE(m.get("Options\\Seuils"), SettingsStore::ErrorText);
-        QCOMPARE(m.core.warnings().thresholds(), QList<int>({80, 90}));
+        QCOMPARE(m.controller.warnings().thresholds(), QList<int>({80, 90}));
     } else {
         QCOMPARE(m.get("Options\\Seuils"), stored);
     }
@@ -251,7 +251,7 @@ void TestThresholdWarnings::aNewThresholdAlreadyReachedWarnsAtOnce()
     m.run();
     QVERIFY(m.warnings.isEmpty());
     QString error;
-    QVERIFY(m.core.warnings().setThresholds(QStringLiteral("50,75"), &error));
+    QVERIFY(m.controller.warnings().setThresholds(QStringLiteral("50,75"), &error));
     QCOMPARE(m.warnings.size(), 1);
     QVERIFY(m.warnings.first().startsWith("50 %"));
 }

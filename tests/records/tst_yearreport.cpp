@@ -125,7 +125,7 @@ void TestYearReport::currentYear()
         r.archive(2004, month, "Total", "01:00:00");
         r.archive(2004, month, "bob", "00:15:00");
     }
-    r.meter.setCounters("07:30:00", r.meter.dayTotal(), "04:30:00"); // live figures from the console
+    r.meter.setCounters(secondsOf("07:30:00"), r.meter.dayTotal(), secondsOf("04:30:00")); // live figures from the console
 
     const QStringList lines = r.build("2004");
     QCOMPARE(lines.front(), QStringLiteral("Année  2004 :"));
@@ -153,7 +153,7 @@ void TestYearReport::aRunningPeriodJoinsTheArchiveOfItsMonth()
     r.set("Options\\Anniversaire", "2004-04-25");
     r.archive(2004, 4, "Total", "01:00:00");
     r.archive(2004, 4, "bob", "00:15:00");
-    r.meter.setCounters("07:30:00", r.meter.dayTotal(), "04:30:00");
+    r.meter.setCounters(secondsOf("07:30:00"), r.meter.dayTotal(), secondsOf("04:30:00"));
     const QStringList lines = r.build("2004");
     QCOMPARE(lines.count(currentMonthLine("Avril")), 1);
     QCOMPARE(lines.mid(lines.indexOf(currentMonthLine("Avril")) + 1),
@@ -164,7 +164,7 @@ void TestYearReport::aSecondBuildReplacesTheFirst()
 {
     Report r;
     const QStringList first = r.build("2004");
-    r.meter.setCounters("08:00:00", r.meter.dayTotal(), r.meter.userMonth());
+    r.meter.setCounters(secondsOf("08:00:00"), r.meter.dayTotal(), r.meter.userMonth());
     const QStringList second = r.build("2004");
     QCOMPARE(second.size(), first.size());
     QVERIFY(second.contains(row(" ", "Total", "08:00:00")));

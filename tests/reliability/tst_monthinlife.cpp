@@ -167,17 +167,18 @@ struct Process {
         , journal(folder, clock)
         , language({folder})
         , probe(link)
-        , meter({store, identity, view, language, probe, journal, clock,
+        , meter({store, identity, language, probe, journal, clock,
                  [this](const QString &message) { told << message; },
                  // A file of each user's own (the model's users share no home).
                  folder + QStringLiteral("/unsaved-") + user.toCaseFolded()})
-        , core({store, view, language, windows, startupEntry, [this](const QString &message) { told << message; }},
-               meter)
+        , services{store, view, language, windows, startupEntry, [this](const QString &message) { told << message; }}
+        , core(services)
+        , controller(services, meter, core)
     {
         opened = backend.open(folder + QStringLiteral("/registry.db"));
         identity.name = user;
         runEntryProcedure(store, identity, journal, 1280 * 15);
-        core.load(1280 * 15);
+        controller.load(1280 * 15);
     }
 
     MortalStore backend;
@@ -191,11 +192,14 @@ struct Process {
     MemoryStartupEntry startupEntry;
     QStringList told;
     Meter meter;
+    ConsoleServices services;
     ConsoleCore core;
+    MeterController controller;
     MeteringTick tick{meter};
-    OptionsLogic options{core};
+    MeterDisplay display{meter, view, language};
+    OptionsLogic options{core, meter, [this] { controller.applyLanguageAndOptions(); }};
     YesTray trayView;
-    TrayCommands tray{core, trayView};
+    TrayCommands tray{core, meter, trayView};
     bool opened = false;
 };
 
@@ -453,7 +457,7 @@ private:
             for (const auto &[name, text] :
                  {std::pair{"Forfait", "00:06:00"}, {"Forf", "0.1"}, {"Alarm", "1"}, {"Pourcent", "1"}})
                 meter_->store.write(HKLM, kProduct + "Options\\" + name, text);
-            meter_->meter.setPackageTime(QStringLiteral("00:06:00"));
+            meter_->meter.setPackageTime(kPackage);
         }
         meter_->meter.readOptions();
         model_.start(user, clock_.now().date());
@@ -552,7 +556,7 @@ private:
             const char *locale = kLocales[between(0, 2)];
             log_ << QStringLiteral("%1 restart as %2 in %3").arg(clean ? "clean" : "kill and", user, locale);
             if (clean) {
-                meter_->core.shutdown();
+                meter_->controller.shutdown();
                 model_.quit();
             }
             QLocale::setDefault(QLocale(locale));
@@ -583,7 +587,7 @@ private:
             diskFull_ = true;
         model_.refusing = true;
         if (restart == 1) {
-            meter_->core.shutdown();
+            meter_->controller.shutdown();
             model_.quit();
         }
         if (restart > 0)
@@ -686,9 +690,9 @@ private:
                 .arg(s % 60, 2, 10, QLatin1Char('0'));
         };
         for (const auto &[what, actual, expected] :
-             {std::tuple{"month working copy", meter.monthTotal(), model_.month},
-              {"day working copy", meter.dayTotal(), model_.day},
-              {"user working copy", meter.userMonth(), model_.user}}) {
+             {std::tuple{"month working copy", durationText(meter.monthTotal()), model_.month},
+              {"day working copy", durationText(meter.dayTotal()), model_.day},
+              {"user working copy", durationText(meter.userMonth()), model_.user}}) {
             if (secondsOf(actual) != expected)
                 return mismatch(what, actual, text(expected));
         }

@@ -180,7 +180,7 @@ void TestSharedFolder::plantedJournalOrReportLinks()
     f.ticks(1);
     YearReport report(f.meter, f.t.dir.filePath(QStringLiteral("log.txt")));
     report.reportLines(QStringLiteral("2004"), QStringLiteral("Année "));
-    f.core.shutdown();
+    f.controller.shutdown();
 
     QCOMPARE(victim.content(), QByteArray(Victim::kContent));
     QVERIFY2(saysLink(f.told), qPrintable(f.told.join('\n')));

@@ -19,6 +19,16 @@ qint64 secondsOf(const QString &durationText)
     return duration::toSeconds(durationText.trimmed()).value_or(-1);
 }
 
+QString durationText(qint64 seconds)
+{
+    return duration::fromSeconds(seconds);
+}
+
+QString durationText(std::optional<qint64> seconds)
+{
+    return seconds ? duration::fromSeconds(*seconds) : QString();
+}
+
 QStringList readJournal(const QString &path)
 {
     QFile file(path);

@@ -161,7 +161,6 @@ public:
     void showPackageIndicator() override { indicatorShown = true; }
     void hidePackageIndicator() override { indicatorShown = false; }
     void openPackageAlert() override { ++alertsOpened; }
-    QString holderText(const QString &holder) const override { return holders.value(holder, QStringLiteral("Label16")); }
     void setStatus(const QString &text) override { status = text; }
     void setSurfaceToolTip(const QString &text) override { toolTip = text; }
 
@@ -192,7 +191,6 @@ public:
     QString barCaption;
     bool indicatorShown = false;
     int alertsOpened = 0;
-    QMap<QString, QString> holders; // language words by text holder
     QString status;
     QString toolTip;
 };
@@ -236,7 +234,9 @@ public:
 };
 
 #include "app/EntryProcedure.h"
+#include "app/MeterController.h"
 #include "console/ConsoleCore.h"
+#include "console/MeterDisplay.h"
 #include "language/Language.h"
 #include "metering/ConnectionProbe.h"
 #include "metering/Meter.h"
@@ -248,6 +248,9 @@ QStringList readJournal(const QString &path);
 
 // The seconds of a duration text; -1 when it is not one.
 qint64 secondsOf(const QString &durationText);
+// A counter in seconds as the store and the windows write it.
+QString durationText(qint64 seconds);
+QString durationText(std::optional<qint64> seconds);
 
 // Writes lang/<name>.lang in a folder.
 void writeLanguageFile(const QString &folder, const QString &name, const QByteArray &content);
@@ -268,8 +271,8 @@ struct BasicConsoleFixture {
     StartupOutcome run(qint64 screenWidthTwips = Screen1280)
     {
         const auto outcome = runEntryProcedure(meterStore, identity, journal, screenWidthTwips);
-        core.oldWindows = outcome.oldWindows;
-        core.load(screenWidthTwips);
+        core.setOldWindows(outcome.oldWindows);
+        controller.load(screenWidthTwips);
         return outcome;
     }
     // Paths below SOFTWARE\Dialmeter\.
@@ -317,11 +320,14 @@ struct BasicConsoleFixture {
     // The meter's own way to the store, which a test may make fail.
     RefusingBackend gate{t.backend};
     SettingsStore meterStore{gate};
-    Meter meter{{meterStore, identity, view, language, probe, journal, clock,
+    Meter meter{{meterStore, identity, language, probe, journal, clock,
                  [this](const QString &message) { told << message; }, t.dir.filePath("private/unsaved-seconds")}};
-    ConsoleCore core{{meterStore, view, language, windows, startupEntry, [this](const QString &message) { told << message; }},
-                     meter};
+    ConsoleServices services{meterStore, view, language, windows, startupEntry,
+                             [this](const QString &message) { told << message; }};
+    ConsoleCore core{services};
+    MeterController controller{services, meter, core};
     MeteringTick tick{meter};
+    MeterDisplay display{meter, view, language};
 };
 
 using ConsoleFixture = BasicConsoleFixture<RecordingConsoleView>;

@@ -37,6 +37,12 @@ public:
 
 struct Popup : ConsoleFixture {
     Popup() { run(); }
+    // A connection up for that long, as the console's tool tip says it.
+    void connectedFor(int seconds)
+    {
+        linkUp();
+        ticks(seconds);
+    }
     // Ticks until the pop-up arrives (or `limit` ticks); returns how many ran.
     int ticksUntil(const std::function<bool()> &done, int limit = 2000)
     {
@@ -70,7 +76,7 @@ struct Popup : ConsoleFixture {
     }
     RecordingPopup popup;
     int requested = 0;
-    PopupAnimation animation{core, popup};
+    PopupAnimation animation{core, popup, display};
 };
 
 using Edge = PopupAnimation::Edge;
@@ -140,10 +146,10 @@ void TestPopupAnimation::edges()
 void TestPopupAnimation::fullCourse()
 {
     Popup p;
-    p.meter.setCounters("12:34:56", p.meter.dayTotal(), p.meter.userMonth());
-    p.meter.setSurfaceToolTip("Depuis  00:10:00");
+    p.connectedFor(600);
+    p.meter.setCounters(secondsOf("12:34:56"), p.meter.dayTotal(), p.meter.userMonth());
     p.animation.startPopup();
-    QCOMPARE(p.popup.figures, QStringList({"12:34:56", "Depuis  00:10:00"}));
+    QCOMPARE(p.popup.figures, QStringList({"12:34:56", "Connecté depuis  00:10:00"}));
     QCOMPARE(p.popup.alphas, QList<int>{0});
 
     // 27 steps of 50 twips up; the first pop-up fades in from its 16th tick.
@@ -261,7 +267,7 @@ void TestPopupAnimation::consoleGoesDownOnTheWayOutOnlyWhenNotOnTop()
 void TestPopupAnimation::oldWindowsNeverFade()
 {
     Popup p;
-    p.core.oldWindows = true;
+    p.core.setOldWindows(true);
     p.animation.startPopup();
     p.ticksUntil([&] { return !p.animation.running(); });
     QVERIFY(p.popup.alphas.isEmpty());
@@ -271,14 +277,14 @@ void TestPopupAnimation::oldWindowsNeverFade()
 void TestPopupAnimation::whereTheCompositorPlacesWindowsTheFiguresComeAsANotice()
 {
     Popup p;
-    p.core.compositorPlaces = true;
-    p.meter.setCounters("12:34:56", p.meter.dayTotal(), p.meter.userMonth());
-    p.meter.setSurfaceToolTip("Depuis  00:10:00");
+    p.core.setCompositorPlaces(true);
+    p.connectedFor(600);
+    p.meter.setCounters(secondsOf("12:34:56"), p.meter.dayTotal(), p.meter.userMonth());
     // A tray click: no fade of the console, no window sliding in.
     p.core.hiding().fadeOutForPopup();
     p.serveRequests();
     p.runTogether();
-    QCOMPARE(p.popup.notices, QList<QStringList>{QStringList({"12:34:56", "Depuis  00:10:00"})});
+    QCOMPARE(p.popup.notices, QList<QStringList>{QStringList({"12:34:56", "Connecté depuis  00:10:00"})});
     QCOMPARE(p.popup.shown, 0);
     QVERIFY(!p.animation.running());
     QVERIFY(p.view.alphas.isEmpty());

@@ -48,7 +48,7 @@ struct Tray : ConsoleFixture {
     }
     QStringList variables() { return valuesIn(QStringLiteral("Variables")); }
     ScriptedTray tray;
-    TrayCommands commands{core, tray};
+    TrayCommands commands{core, meter, tray};
 };
 
 } // namespace
@@ -108,7 +108,7 @@ void TestTrayCommands::resets()
     if (yes)
         QCOMPARE(t.tray.asked.front(), title + " / Êtes-vous sûr ?");
     QCOMPARE(t.variables(), stored);
-    QCOMPARE(QStringList({t.meter.monthTotal(), t.meter.dayTotal(), t.meter.userMonth()}), shown);
+    QCOMPARE(QStringList({durationText(t.meter.monthTotal()), durationText(t.meter.dayTotal()), durationText(t.meter.userMonth())}), shown);
     if (yes)
         QCOMPARE(t.view.counters, shown);
     // The report and the user list are never touched.

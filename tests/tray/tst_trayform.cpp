@@ -65,8 +65,8 @@ struct Windows : BasicConsoleFixture<ConsoleWindow> {
         return ticks;
     }
     TrayForm tray{language, view};
-    PopupAnimation animation{core, tray};
-    TrayCommands commands{core, tray};
+    PopupAnimation animation{core, tray, display};
+    TrayCommands commands{core, meter, tray};
     YearReport report{meter, t.dir.filePath(QStringLiteral("log.txt"))};
 };
 
@@ -136,12 +136,12 @@ void TestTrayForm::withoutANotificationServiceThePopupShowsTheFigures()
     // notification; on a desktop without the service, in the pop-up itself.
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
     Windows w;
-    w.core.compositorPlaces = true;
+    w.core.setCompositorPlaces(true);
     w.animation.startPopup();
     CatalogueWindow *popup = w.tray.popupWindow();
     QVERIFY(popup);
     QTRY_VERIFY(popup->isVisible());
-    QCOMPARE(popup->control<QLabel>(QStringLiteral("Label2"))->text(), w.meter.monthTotal());
+    QCOMPARE(popup->control<QLabel>(QStringLiteral("Label2"))->text(), durationText(w.meter.monthTotal()));
 }
 
 void TestTrayForm::typedYearIsTakenAsTyped()
