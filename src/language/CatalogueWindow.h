@@ -17,8 +17,9 @@ class QComboBox;
 class QMenu;
 
 // A window built from its design in the catalogue: its own properties and every
-// control, named as designed (language files and the program address them by
-// these names). It is also what a language file is applied to.
+// control, named as designed (language files address them by these names; the
+// window classes reach the controls they use through typed accessors on the
+// names of DesignedNames.h). It is also what a language file is applied to.
 class CatalogueWindow : public QWidget, public TranslationTarget {
     Q_OBJECT
 public:
