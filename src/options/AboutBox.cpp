@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AboutBox.h"
 
+#include "language/DesignedNames.h"
 #include "language/Language.h"
 #include "store/Version.h"
 
@@ -11,11 +12,10 @@
 
 namespace {
 
-void closedByOk(CatalogueWindow &window)
+void closedBy(QPushButton *ok, QWidget &window)
 {
     window.setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(window.control<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, &window,
-                     &QWidget::close);
+    QObject::connect(ok, &QPushButton::clicked, &window, &QWidget::close);
 }
 
 } // namespace
@@ -29,25 +29,29 @@ AboutBox::AboutBox(const Language &language)
     : CatalogueWindow(catalogue::aboutBox())
 {
     language.apply({this});
-    control<QLabel>(QStringLiteral("Label1"))->setText(versionText());
-    for (const char *link : {"Label3", "Label4"}) {
-        auto *label = control<QLabel>(QString::fromLatin1(link));
+    versionLabel()->setText(versionText());
+    for (QLabel *label : {webSiteLink(), mailLink()}) {
         QFont font = label->font();
         font.setUnderline(true);
         label->setFont(font);
         label->installEventFilter(this);
     }
-    closedByOk(*this);
+    closedBy(okButton(), *this);
 }
+
+QLabel *AboutBox::versionLabel() const { return control<QLabel>(designed::aboutBox::versionLabel); }
+QLabel *AboutBox::webSiteLink() const { return control<QLabel>(designed::aboutBox::webSiteLink); }
+QLabel *AboutBox::mailLink() const { return control<QLabel>(designed::aboutBox::mailLink); }
+QPushButton *AboutBox::okButton() const { return control<QPushButton>(designed::aboutBox::okButton); }
 
 bool AboutBox::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         // The shown addresses may be translated; the opened ones are fixed.
-        if (watched == control(QStringLiteral("Label3")))
+        if (watched == webSiteLink())
             emit linkActivated(QUrl(QStringLiteral("https://") + QString::fromLatin1(version::WebSite)));
-        else if (watched == control(QStringLiteral("Label4")))
+        else if (watched == mailLink())
             emit linkActivated(QUrl(QStringLiteral("mailto:") + QString::fromLatin1(version::Contact)));
     }
     return CatalogueWindow::eventFilter(watched, event);
@@ -57,7 +61,8 @@ AlertWindow::AlertWindow(const Language &language)
     : CatalogueWindow(catalogue::packageAlert())
 {
     language.apply({this});
-    connect(control<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this,
-            &AlertWindow::acknowledged);
-    closedByOk(*this);
+    connect(okButton(), &QPushButton::clicked, this, &AlertWindow::acknowledged);
+    closedBy(okButton(), *this);
 }
+
+QPushButton *AlertWindow::okButton() const { return control<QPushButton>(designed::packageAlert::okButton); }

@@ -4,6 +4,8 @@
 #include "language/CatalogueWindow.h"
 
 class Language;
+class QLabel;
+class QPushButton;
 
 // The About box ("Form3"): the program's name and version, and two links, to the
 // web site and to a new e-mail to the author. "OK" closes and destroys it.
@@ -13,6 +15,11 @@ public:
     explicit AboutBox(const Language &language);
 
     static QString versionText();
+
+    QLabel *versionLabel() const;
+    QLabel *webSiteLink() const;
+    QLabel *mailLink() const;
+    QPushButton *okButton() const;
 
 signals:
     // A link was clicked: the address to open.
@@ -28,6 +35,8 @@ class AlertWindow final : public CatalogueWindow {
     Q_OBJECT
 public:
     explicit AlertWindow(const Language &language);
+
+    QPushButton *okButton() const;
 
 signals:
     void acknowledged();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OptionsDialog.h"
 
+#include "language/DesignedNames.h"
 #include "language/Language.h"
 #include "OptionsLogic.h"
 
@@ -22,22 +23,17 @@ OptionsDialog::OptionsDialog(OptionsLogic &logic, const Language &language)
     , logic_(logic)
     , language_(language)
 {
-    connect(control<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this, &OptionsDialog::ok);
-    connect(control<QPushButton>(QStringLiteral("Command2")), &QPushButton::clicked, this, &QWidget::hide);
-    connect(control<QPushButton>(QStringLiteral("Command3")), &QPushButton::clicked, this,
-            [this] { logic_.defaultPosition(); });
-    connect(control<QPushButton>(QStringLiteral("Ancrable")), &QPushButton::clicked, this,
-            &OptionsDialog::toggleMoving);
-    auto *alarm = control<QCheckBox>(QStringLiteral("AlarmChk"));
-    connect(control<QRadioButton>(QStringLiteral("IllimitOpt")), &QRadioButton::clicked, alarm,
-            [alarm] { alarm->setEnabled(false); });
-    connect(control<QRadioButton>(QStringLiteral("ForfCustOpt")), &QRadioButton::clicked, alarm,
-            [alarm] { alarm->setEnabled(true); });
+    connect(okButton(), &QPushButton::clicked, this, &OptionsDialog::ok);
+    connect(cancelButton(), &QPushButton::clicked, this, &QWidget::hide);
+    connect(defaultPositionButton(), &QPushButton::clicked, this, [this] { logic_.defaultPosition(); });
+    connect(moveConsoleButton(), &QPushButton::clicked, this, &OptionsDialog::toggleMoving);
+    auto *alarm = alarmCheck();
+    connect(unlimitedOption(), &QRadioButton::clicked, alarm, [alarm] { alarm->setEnabled(false); });
+    connect(packageOption(), &QRadioButton::clicked, alarm, [alarm] { alarm->setEnabled(true); });
     // Clicking into a list, picking from it or typing in it chooses what the
     // list is for; passing through it with the keyboard chooses nothing.
-    for (const char *name : {"List1", "List2"}) {
-        auto *list = control<QComboBox>(QString::fromLatin1(name));
-        const bool package = list->objectName() == QLatin1String("List1");
+    for (QComboBox *list : {hoursList(), resetDayList()}) {
+        const bool package = list == hoursList();
         const auto choose = [this, package] { package ? choosePackageList() : chooseDayList(); };
         list->installEventFilter(this);
         whenChosen(list, choose);
@@ -48,25 +44,47 @@ OptionsDialog::OptionsDialog(OptionsLogic &logic, const Language &language)
     }
 }
 
+namespace names = designed::optionsDialog;
+
+QPushButton *OptionsDialog::okButton() const { return control<QPushButton>(names::okButton); }
+QPushButton *OptionsDialog::cancelButton() const { return control<QPushButton>(names::cancelButton); }
+QPushButton *OptionsDialog::defaultPositionButton() const { return control<QPushButton>(names::defaultPositionButton); }
+QPushButton *OptionsDialog::moveConsoleButton() const { return control<QPushButton>(names::moveConsoleButton); }
+QCheckBox *OptionsDialog::launchAtStartupCheck() const { return control<QCheckBox>(names::launchAtStartupCheck); }
+QCheckBox *OptionsDialog::percentBarCheck() const { return control<QCheckBox>(names::percentBarCheck); }
+QCheckBox *OptionsDialog::popupCheck() const { return control<QCheckBox>(names::popupCheck); }
+QCheckBox *OptionsDialog::onTopCheck() const { return control<QCheckBox>(names::onTopCheck); }
+QCheckBox *OptionsDialog::hideCompletelyCheck() const { return control<QCheckBox>(names::hideCompletelyCheck); }
+QComboBox *OptionsDialog::languageBox() const { return control<QComboBox>(names::languageBox); }
+QRadioButton *OptionsDialog::unlimitedOption() const { return control<QRadioButton>(names::unlimitedOption); }
+QRadioButton *OptionsDialog::packageOption() const { return control<QRadioButton>(names::packageOption); }
+QComboBox *OptionsDialog::hoursList() const { return control<QComboBox>(names::hoursList); }
+QLabel *OptionsDialog::packageTimeLabel() const { return control<QLabel>(names::packageTimeLabel); }
+QCheckBox *OptionsDialog::alarmCheck() const { return control<QCheckBox>(names::alarmCheck); }
+QCheckBox *OptionsDialog::indivisibleCheck() const { return control<QCheckBox>(names::indivisibleCheck); }
+QRadioButton *OptionsDialog::firstOfMonthOption() const { return control<QRadioButton>(names::firstOfMonthOption); }
+QRadioButton *OptionsDialog::resetDayOption() const { return control<QRadioButton>(names::resetDayOption); }
+QComboBox *OptionsDialog::resetDayList() const { return control<QComboBox>(names::resetDayList); }
+
 void OptionsDialog::choosePackageList()
 {
-    control<QRadioButton>(QStringLiteral("ForfCustOpt"))->setChecked(true);
-    control<QCheckBox>(QStringLiteral("AlarmChk"))->setEnabled(true);
+    packageOption()->setChecked(true);
+    alarmCheck()->setEnabled(true);
 }
 
 void OptionsDialog::chooseDayList()
 {
-    control<QRadioButton>(QStringLiteral("RazCustOpt"))->setChecked(true);
+    resetDayOption()->setChecked(true);
 }
 
 bool OptionsDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
-        auto *list1 = control<QComboBox>(QStringLiteral("List1"));
-        auto *list2 = control<QComboBox>(QStringLiteral("List2"));
-        if (watched == list1 || watched == list1->lineEdit())
+        QComboBox *hours = hoursList();
+        QComboBox *days = resetDayList();
+        if (watched == hours || watched == hours->lineEdit())
             choosePackageList();
-        else if (watched == list2 || watched == list2->lineEdit())
+        else if (watched == days || watched == days->lineEdit())
             chooseDayList();
     }
     return CatalogueWindow::eventFilter(watched, event);
@@ -81,12 +99,12 @@ void OptionsDialog::closeEvent(QCloseEvent *event)
 void OptionsDialog::loadValues()
 {
     language_.apply({this});
-    auto *hours = control<QComboBox>(QStringLiteral("List1"));
+    QComboBox *hours = hoursList();
     if (hours->count() < 100) {
         for (int i = 1; i <= HoursItems; ++i)
             hours->addItem(QString::number(i));
     }
-    auto *days = control<QComboBox>(QStringLiteral("List2"));
+    QComboBox *days = resetDayList();
     if (days->count() < 20) {
         for (int i = 2; i < 2 + DayItems; ++i)
             days->addItem(QString::number(i));
@@ -107,52 +125,45 @@ void OptionsDialog::reload()
 
 OptionsForm OptionsDialog::form() const
 {
-    const auto checked = [this](const char *name) {
-        return control<QAbstractButton>(QString::fromLatin1(name))->isChecked();
-    };
-    const auto text = [this](const char *name) { return control<QComboBox>(QString::fromLatin1(name))->currentText(); };
     OptionsForm form;
-    form.language = text("LangageCombo");
-    form.launchAtStartup = checked("WinLaunchChk");
-    form.percentBar = checked("PourcentChk");
-    form.alarm = checked("AlarmChk");
-    form.alarmEnabled = control<QWidget>(QStringLiteral("AlarmChk"))->isEnabled();
-    form.customPackage = checked("ForfCustOpt");
-    form.hours = text("List1");
-    form.packageTime = control<QLabel>(QStringLiteral("TempsForfait"))->text();
-    form.customResetDay = checked("RazCustOpt");
-    form.resetDay = text("List2");
-    form.popup = checked("ChkPop");
-    form.onTop = checked("ChkTop");
-    form.hideCompletely = checked("ChkHide");
-    form.hideCompletelyEnabled = control<QWidget>(QStringLiteral("ChkHide"))->isEnabled();
-    form.indivisible = checked("ChkIndivisible");
-    form.laterButtonsEnabled = control<QWidget>(QStringLiteral("Command2"))->isEnabled();
+    form.language = languageBox()->currentText();
+    form.launchAtStartup = launchAtStartupCheck()->isChecked();
+    form.percentBar = percentBarCheck()->isChecked();
+    form.alarm = alarmCheck()->isChecked();
+    form.alarmEnabled = alarmCheck()->isEnabled();
+    form.customPackage = packageOption()->isChecked();
+    form.hours = hoursList()->currentText();
+    form.packageTime = packageTimeLabel()->text();
+    form.customResetDay = resetDayOption()->isChecked();
+    form.resetDay = resetDayList()->currentText();
+    form.popup = popupCheck()->isChecked();
+    form.onTop = onTopCheck()->isChecked();
+    form.hideCompletely = hideCompletelyCheck()->isChecked();
+    form.hideCompletelyEnabled = hideCompletelyCheck()->isEnabled();
+    form.indivisible = indivisibleCheck()->isChecked();
+    form.laterButtonsEnabled = cancelButton()->isEnabled();
     return form;
 }
 
 void OptionsDialog::show(const OptionsForm &form)
 {
-    const auto check = [this](const char *name, bool on) {
-        control<QAbstractButton>(QString::fromLatin1(name))->setChecked(on);
-    };
-    control<QComboBox>(QStringLiteral("LangageCombo"))->setCurrentText(form.language);
-    check("WinLaunchChk", form.launchAtStartup);
-    check("PourcentChk", form.percentBar);
-    check("AlarmChk", form.alarm);
-    control<QWidget>(QStringLiteral("AlarmChk"))->setEnabled(form.alarmEnabled);
-    check(form.customPackage ? "ForfCustOpt" : "IllimitOpt", true);
-    control<QComboBox>(QStringLiteral("List1"))->setCurrentText(form.hours);
-    control<QLabel>(QStringLiteral("TempsForfait"))->setText(form.packageTime);
-    check(form.customResetDay ? "RazCustOpt" : "Raz1erOpt", true);
-    control<QComboBox>(QStringLiteral("List2"))->setCurrentText(form.resetDay);
-    check("ChkPop", form.popup);
-    check("ChkTop", form.onTop);
-    check("ChkHide", form.hideCompletely);
-    control<QWidget>(QStringLiteral("ChkHide"))->setEnabled(form.hideCompletelyEnabled);
-    check("ChkIndivisible", form.indivisible);
-    for (const char *button : {"Command2", "Command3", "Ancrable"})
-        control<QWidget>(QString::fromLatin1(button))->setEnabled(form.laterButtonsEnabled);
+    languageBox()->setCurrentText(form.language);
+    launchAtStartupCheck()->setChecked(form.launchAtStartup);
+    percentBarCheck()->setChecked(form.percentBar);
+    alarmCheck()->setChecked(form.alarm);
+    alarmCheck()->setEnabled(form.alarmEnabled);
+    (form.customPackage ? packageOption() : unlimitedOption())->setChecked(true);
+    hoursList()->setCurrentText(form.hours);
+    packageTimeLabel()->setText(form.packageTime);
+    (form.customResetDay ? resetDayOption() : firstOfMonthOption())->setChecked(true);
+    resetDayList()->setCurrentText(form.resetDay);
+    popupCheck()->setChecked(form.popup);
+    onTopCheck()->setChecked(form.onTop);
+    hideCompletelyCheck()->setChecked(form.hideCompletely);
+    hideCompletelyCheck()->setEnabled(form.hideCompletelyEnabled);
+    indivisibleCheck()->setChecked(form.indivisible);
+    for (QPushButton *button : {cancelButton(), defaultPositionButton(), moveConsoleButton()})
+        button->setEnabled(form.laterButtonsEnabled);
 }
 
 void OptionsDialog::ok()
@@ -163,7 +174,7 @@ void OptionsDialog::ok()
         return;
     }
     logic_.ok(current);
-    control<QLabel>(QStringLiteral("TempsForfait"))->setText(current.packageTime);
+    packageTimeLabel()->setText(current.packageTime);
     showMoving(false);
     hide();
 }
@@ -175,9 +186,9 @@ void OptionsDialog::toggleMoving()
 
 void OptionsDialog::showMoving(bool movable)
 {
-    const QString button = QStringLiteral("Ancrable");
+    const QString button = names::moveConsoleButton;
     const QString text = movable ? language_.message(QStringLiteral("EndMoving"), QStringLiteral("Fin du déplacement"))
                                  : language_.text(design().name, button + QStringLiteral("_Caption"),
                                                   design().control(button)->text);
-    control<QPushButton>(button)->setText(text);
+    moveConsoleButton()->setText(text);
 }

@@ -6,6 +6,10 @@
 
 class Language;
 class OptionsLogic;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
 
 // The Options dialog ("Form1"). Its rules are OptionsLogic's; the dialog moves
 // the controls' states in and out and follows the controls' events.
@@ -21,6 +25,28 @@ public:
     void loadValues();
 
     OptionsForm form() const;
+
+    QPushButton *okButton() const;
+    QPushButton *cancelButton() const;
+    QPushButton *defaultPositionButton() const;
+    QPushButton *moveConsoleButton() const;
+    QCheckBox *launchAtStartupCheck() const;
+    QCheckBox *percentBarCheck() const;
+    QCheckBox *popupCheck() const;
+    QCheckBox *onTopCheck() const;
+    QCheckBox *hideCompletelyCheck() const;
+    QComboBox *languageBox() const;
+    // The package: unlimited, or the hours of the hours list.
+    QRadioButton *unlimitedOption() const;
+    QRadioButton *packageOption() const;
+    QComboBox *hoursList() const;
+    QLabel *packageTimeLabel() const;
+    QCheckBox *alarmCheck() const;
+    QCheckBox *indivisibleCheck() const;
+    // The automatic reset: on the 1st of each month, or on the day of the day list.
+    QRadioButton *firstOfMonthOption() const;
+    QRadioButton *resetDayOption() const;
+    QComboBox *resetDayList() const;
 
 signals:
     // "OK" was refused: the message names the field to put right.
