@@ -3,6 +3,7 @@
 
 #include "Journal.h"
 #include "JournalModel.h"
+#include "language/DesignedNames.h"
 #include "language/Language.h"
 
 #include <QCloseEvent>
@@ -18,13 +19,16 @@ JournalViewer::JournalViewer(const Journal &journal, const Language &language)
     , language_(language)
     , model_(new JournalModel(this))
 {
-    auto *list = control<QListView>(QStringLiteral("List1"));
-    list->setModel(model_);
-    connect(control<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this, &QWidget::hide);
-    connect(control<QPushButton>(QStringLiteral("Command2")), &QPushButton::clicked, this, &JournalViewer::clearJournal);
+    entryList()->setModel(model_);
+    connect(okButton(), &QPushButton::clicked, this, &QWidget::hide);
+    connect(eraseButton(), &QPushButton::clicked, this, &JournalViewer::clearJournal);
 }
 
 JournalViewer::~JournalViewer() = default;
+
+QListView *JournalViewer::entryList() const { return control<QListView>(designed::journalViewer::entryList); }
+QPushButton *JournalViewer::okButton() const { return control<QPushButton>(designed::journalViewer::okButton); }
+QPushButton *JournalViewer::eraseButton() const { return control<QPushButton>(designed::journalViewer::eraseButton); }
 
 void JournalViewer::loadJournal()
 {

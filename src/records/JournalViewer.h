@@ -6,6 +6,8 @@
 class Journal;
 class JournalModel;
 class Language;
+class QListView;
+class QPushButton;
 
 // The journal viewer ("Form5"): the current year's journal, one row per entry.
 // Each time it is shown it reads the journal of the current year again, so that
@@ -27,6 +29,10 @@ public:
 
     int rows() const;
     QString row(int index) const;
+
+    QListView *entryList() const;
+    QPushButton *okButton() const;
+    QPushButton *eraseButton() const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "YearChartWindow.h"
 
+#include "language/DesignedNames.h"
 #include "metering/DurationText.h"
 
 #include <QBarCategoryAxis>
@@ -51,17 +52,20 @@ YearChartWindow::YearChartWindow(std::function<yearchart::Chart(int year)> figur
     : CatalogueWindow(catalogue::yearChart())
     , figures_(std::move(figures))
     , runningYear_(runningYear)
-    , view_(new QChartView(control<QLabel>(QStringLiteral("Picture1"))))
+    , view_(new QChartView(chartPlace()))
 {
-    auto *place = control<QLabel>(QStringLiteral("Picture1"));
-    auto *layout = new QVBoxLayout(place);
+    auto *layout = new QVBoxLayout(chartPlace());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
     view_->setRenderHint(QPainter::Antialiasing);
-    connect(control<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this,
-            &YearChartWindow::askAndSave);
-    connect(control<QPushButton>(QStringLiteral("Command2")), &QPushButton::clicked, this, &QWidget::close);
+    connect(saveButton(), &QPushButton::clicked, this, &YearChartWindow::askAndSave);
+    connect(closeButton(), &QPushButton::clicked, this, &QWidget::close);
 }
+
+QComboBox *YearChartWindow::yearBox() const { return control<QComboBox>(designed::yearChart::yearBox); }
+QLabel *YearChartWindow::chartPlace() const { return control<QLabel>(designed::yearChart::chartPlace); }
+QPushButton *YearChartWindow::saveButton() const { return control<QPushButton>(designed::yearChart::saveButton); }
+QPushButton *YearChartWindow::closeButton() const { return control<QPushButton>(designed::yearChart::closeButton); }
 
 QChart *YearChartWindow::chart() const
 {
@@ -70,7 +74,7 @@ QChart *YearChartWindow::chart() const
 
 void YearChartWindow::itemViewsBuilt()
 {
-    auto *years = control<QComboBox>(QStringLiteral("Combo1"));
+    QComboBox *years = yearBox();
     years->setEditable(true);
     for (int year = runningYear_; year > runningYear_ - YearsListed; --year)
         years->addItem(QString::number(year));
@@ -80,7 +84,7 @@ void YearChartWindow::itemViewsBuilt()
 
 void YearChartWindow::yearTyped()
 {
-    auto *years = control<QComboBox>(QStringLiteral("Combo1"));
+    QComboBox *years = yearBox();
     const QString text = years->currentText().trimmed();
     bool number = false;
     const int year = text.toInt(&number);
@@ -95,7 +99,7 @@ void YearChartWindow::yearTyped()
 void YearChartWindow::showYear(int year)
 {
     year_ = year;
-    if (auto *years = control<QComboBox>(QStringLiteral("Combo1")); years && years->currentText() != QString::number(year))
+    if (QComboBox *years = yearBox(); years && years->currentText() != QString::number(year))
         years->setCurrentText(QString::number(year));
     draw(figures_(year));
 }

@@ -8,6 +8,8 @@
 
 class QChart;
 class QChartView;
+class QLabel;
+class QPushButton;
 
 // The chart of a year: one bar per month stacked by user, the package as a line
 // across the year, the month of the period in progress marked, a month's figure
@@ -28,6 +30,12 @@ public:
     // Writes the chart to the file, as SVG when its name ends in ".svg" and as
     // PNG otherwise; false, with *error, when it could not be written.
     bool saveImage(const QString &path, QString *error) const;
+
+    QComboBox *yearBox() const;
+    // What the chart is shown in.
+    QLabel *chartPlace() const;
+    QPushButton *saveButton() const;
+    QPushButton *closeButton() const;
 
 signals:
     // Something the user should read.
