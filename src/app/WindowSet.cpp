@@ -10,7 +10,6 @@
 #include "tray/TrayForm.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QProcess>
 #include <QDesktopServices>
@@ -27,18 +26,18 @@ WindowSet::WindowSet(const Language &language)
     connect(console_.get(), &ConsoleWindow::packageAlertRequested, this,
             [this] { showWindow(catalogue::packageAlert()); });
 
-    const auto action = [this](const char *name) { return trayForm_->control<QAction>(QString::fromLatin1(name)); };
-    connect(action("MnuQuitter"), &QAction::triggered, this, &WindowSet::quitRequested);
-    connect(action("MnuAbout"), &QAction::triggered, this, [this] { showWindow(catalogue::aboutBox()); });
-    connect(action("MnuViewer"), &QAction::triggered, this, [this] { showWindow(catalogue::trayForm()); });
-    connect(action("MnuGraphique"), &QAction::triggered, this, &WindowSet::openYearChart);
-    connect(action("MnuJournal"), &QAction::triggered, this, [this] { journalViewer().reload(); });
-    connect(action("MnuBilan"), &QAction::triggered, this, [this] { showWindow(catalogue::periodOutlook()); });
-    connect(action("MnuOption"), &QAction::triggered, this, [this] { optionsDialog().reload(); });
+    const TrayForm &tray = *trayForm_;
+    connect(tray.quitAction(), &QAction::triggered, this, &WindowSet::quitRequested);
+    connect(tray.aboutAction(), &QAction::triggered, this, [this] { showWindow(catalogue::aboutBox()); });
+    connect(tray.viewerAction(), &QAction::triggered, this, [this] { showWindow(catalogue::trayForm()); });
+    connect(tray.yearChartAction(), &QAction::triggered, this, &WindowSet::openYearChart);
+    connect(tray.journalAction(), &QAction::triggered, this, [this] { journalViewer().reload(); });
+    connect(tray.outlookAction(), &QAction::triggered, this, [this] { showWindow(catalogue::periodOutlook()); });
+    connect(tray.optionsAction(), &QAction::triggered, this, [this] { optionsDialog().reload(); });
     // Of "Montrer" and "Cacher", the menu offers the one that fits the console.
-    connect(console_.get(), &ConsoleWindow::offerShowChanged, this, [action](bool show) {
-        action("MnuMaximize")->setVisible(show);
-        action("MnuMinimize")->setVisible(!show);
+    connect(console_.get(), &ConsoleWindow::offerShowChanged, this, [&tray](bool show) {
+        tray.showConsoleAction()->setVisible(show);
+        tray.hideConsoleAction()->setVisible(!show);
     });
 }
 
@@ -135,10 +134,8 @@ void WindowSet::openYearChart()
     // chart opens on the year of the period in progress.
     QStringList arguments;
     if (trayForm_->isVisible()) {
-        bool number = false;
-        const int year = trayForm_->control<QComboBox>(QStringLiteral("Combo1"))->currentText().trimmed().toInt(&number);
-        if (number && year >= 1 && year <= 9999)
-            arguments << QStringLiteral("--year") << QString::number(year);
+        if (const std::optional<int> year = trayForm_->selectedYear())
+            arguments << QStringLiteral("--year") << QString::number(*year);
     }
     QProcess chart;
     chart.setProgram(chartProgram_);
@@ -152,5 +149,5 @@ void WindowSet::openYearChart()
 
 void WindowSet::showMenu(const QPoint &globalPos)
 {
-    trayForm_->menuOf(QStringLiteral("Menu"))->popup(globalPos);
+    trayForm_->menu()->popup(globalPos);
 }

@@ -5,6 +5,7 @@
 #include "TaskbarPosition.h"
 #include "TrayCommands.h"
 #include "console/ConsoleWindow.h"
+#include "language/DesignedNames.h"
 #include "language/Language.h"
 #include "language/ResourceImage.h"
 #include "language/Twips.h"
@@ -84,19 +85,46 @@ TrayForm::TrayForm(const Language &language, ConsoleWindow &console)
     , reportLines_(new QStringListModel(this))
     , hasTray_(QSystemTrayIcon::isSystemTrayAvailable())
 {
-    connect(control<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, reportLines_,
-            [this] { reportLines_->setStringList({}); });
+    connect(clearButton(), &QPushButton::clicked, reportLines_, [this] { reportLines_->setStringList({}); });
     icon_->setToolTip(TrayCommands::tipText());
-    QMenu *menu = menuOf(QStringLiteral("Menu"));
-    menu->setDefaultAction(control<QAction>(QStringLiteral("MnuQuitter")));
+    menu()->setDefaultAction(quitAction());
     // A panel that hosts the icon as a StatusNotifierItem opens its menu
     // itself, from the menu the icon exports; elsewhere the meter opens it.
     // Such a panel makes a tray for Qt: without a tray none is asked for, and
     // the session bus is left alone.
     if (hasTray_ && statusNotifierHostPresent()) {
-        icon_->setContextMenu(menu);
+        icon_->setContextMenu(menu());
         menuOnPanel_ = true;
     }
+}
+
+namespace names = designed::trayForm;
+
+QComboBox *TrayForm::yearBox() const { return control<QComboBox>(names::yearBox); }
+QListView *TrayForm::reportList() const { return control<QListView>(names::reportList); }
+QPushButton *TrayForm::clearButton() const { return control<QPushButton>(names::clearButton); }
+QTimer *TrayForm::popupTimer() const { return control<QTimer>(names::popupTimer); }
+QMenu *TrayForm::menu() const { return menuOf(names::menu); }
+QAction *TrayForm::aboutAction() const { return control<QAction>(names::aboutAction); }
+QAction *TrayForm::viewerAction() const { return control<QAction>(names::viewerAction); }
+QAction *TrayForm::yearChartAction() const { return control<QAction>(names::yearChartAction); }
+QAction *TrayForm::journalAction() const { return control<QAction>(names::journalAction); }
+QAction *TrayForm::outlookAction() const { return control<QAction>(names::outlookAction); }
+QAction *TrayForm::optionsAction() const { return control<QAction>(names::optionsAction); }
+QAction *TrayForm::resetUserAction() const { return control<QAction>(names::resetUserAction); }
+QAction *TrayForm::resetDayAction() const { return control<QAction>(names::resetDayAction); }
+QAction *TrayForm::resetAllAction() const { return control<QAction>(names::resetAllAction); }
+QAction *TrayForm::showConsoleAction() const { return control<QAction>(names::showConsoleAction); }
+QAction *TrayForm::hideConsoleAction() const { return control<QAction>(names::hideConsoleAction); }
+QAction *TrayForm::quitAction() const { return control<QAction>(names::quitAction); }
+
+std::optional<int> TrayForm::selectedYear() const
+{
+    bool number = false;
+    const int year = yearBox()->currentText().trimmed().toInt(&number);
+    if (number && year >= 1 && year <= 9999)
+        return year;
+    return std::nullopt;
 }
 
 TrayForm::~TrayForm()
@@ -114,13 +142,10 @@ void TrayForm::attach(TrayCommands &commands, PopupAnimation &popup, YearReport 
         if (!(menuOnPanel_ && reason == QSystemTrayIcon::Context))
             commands.iconMessage(messageOf(reason));
     });
-    connect(control<QTimer>(QStringLiteral("Timer3")), &QTimer::timeout, this, [&popup] { popup.step(); });
-    connect(control<QAction>(QStringLiteral("MnuzeroUtilisateur")), &QAction::triggered, this,
-            [&commands] { commands.resetUser(); });
-    connect(control<QAction>(QStringLiteral("MnuZerojour")), &QAction::triggered, this,
-            [&commands] { commands.resetDay(); });
-    connect(control<QAction>(QStringLiteral("MnuAll")), &QAction::triggered, this,
-            [&commands] { commands.resetAll(); });
+    connect(popupTimer(), &QTimer::timeout, this, [&popup] { popup.step(); });
+    connect(resetUserAction(), &QAction::triggered, this, [&commands] { commands.resetUser(); });
+    connect(resetDayAction(), &QAction::triggered, this, [&commands] { commands.resetDay(); });
+    connect(resetAllAction(), &QAction::triggered, this, [&commands] { commands.resetAll(); });
     // A Wayland compositor has no tray but the panels' StatusNotifierItems:
     // without one of those the icon would have nowhere to go.
     if (hasTray() || !displayplatform::placedByCompositor(QGuiApplication::platformName()))
@@ -129,16 +154,16 @@ void TrayForm::attach(TrayCommands &commands, PopupAnimation &popup, YearReport 
 
 void TrayForm::itemViewsBuilt()
 {
-    control<QListView>(QStringLiteral("List1"))->setModel(reportLines_);
+    reportList()->setModel(reportLines_);
     // The year box reports a picked year, or a typed one when Enter is pressed.
-    whenChosen(control<QComboBox>(QStringLiteral("Combo1")), [this] { showYearReport(); });
+    whenChosen(yearBox(), [this] { showYearReport(); });
 }
 
 void TrayForm::showYearReport()
 {
     if (report_) {
-        reportLines_->setStringList(report_->reportLines(
-            control<QComboBox>(QStringLiteral("Combo1"))->currentText(), holderText(QStringLiteral("AnnéeC"))));
+        reportLines_->setStringList(
+            report_->reportLines(yearBox()->currentText(), holderText(QStringLiteral("AnnéeC"))));
     }
 }
 
@@ -168,7 +193,7 @@ void TrayForm::openMenu()
 {
     // The menu closes when the user clicks elsewhere.
     activateWindow();
-    menuOf(QStringLiteral("Menu"))->exec(QCursor::pos());
+    menu()->exec(QCursor::pos());
 }
 
 QSize TrayForm::screenPixels() const
@@ -206,12 +231,12 @@ void TrayForm::loadPopup(const QString &total, const QString &since)
         Qt::WindowFlags flags = Qt::Tool;
         if (QGuiApplication::platformName() == QLatin1String("xcb"))
             flags |= Qt::X11BypassWindowManagerHint;
-        popupWindow_ = std::make_unique<CatalogueWindow>(catalogue::popup(), nullptr, flags);
+        popupWindow_ = std::make_unique<PopupWindow>(flags);
         language_.apply({popupWindow_.get()});
-        popupWindow_->control<QWidget>(QStringLiteral("Label3"))->installEventFilter(this);
+        popupWindow_->clickSurface()->installEventFilter(this);
     }
-    popupWindow_->control<QLabel>(QStringLiteral("Label2"))->setText(total);
-    popupWindow_->control<QLabel>(QStringLiteral("Label5"))->setText(since);
+    popupWindow_->totalLabel()->setText(total);
+    popupWindow_->sinceLabel()->setText(since);
 }
 
 void TrayForm::showPopup()
@@ -250,8 +275,8 @@ void TrayForm::showNotice(const QString &total, const QString &since)
 {
     // The pop-up window, never shown, gives the words of the language in force.
     loadPopup(total, since);
-    const QString title = popupWindow_->labelText(QStringLiteral("Label1")).trimmed();
-    const QString text = popupWindow_->labelText(QStringLiteral("Label4")) + total + QLatin1Char('\n') + since;
+    const QString title = popupWindow_->titleLabel()->text().trimmed();
+    const QString text = popupWindow_->totalHeading()->text() + total + QLatin1Char('\n') + since;
     notice_.show(title, text, [this](const QString &why) {
         if (!noticeFailureTold_)
             std::fprintf(stderr, "dialmeter: the desktop shows no notifications (%s)\n", qPrintable(why));
@@ -267,7 +292,7 @@ void TrayForm::showNotice(const QString &total, const QString &since)
 
 void TrayForm::setTimerRunning(bool running)
 {
-    auto *timer = control<QTimer>(QStringLiteral("Timer3"));
+    QTimer *timer = popupTimer();
     if (running)
         timer->start();
     else
@@ -288,7 +313,7 @@ void TrayForm::closeEvent(QCloseEvent *event)
 
 bool TrayForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (popup_ && popupWindow_ && watched == popupWindow_->control(QStringLiteral("Label3"))
+    if (popup_ && popupWindow_ && watched == popupWindow_->clickSurface()
         && event->type() == QEvent::MouseButtonRelease) {
         popup_->withdrawPopup();
         return true;

@@ -3,16 +3,21 @@
 
 #include "DesktopNotifier.h"
 #include "PopupView.h"
+#include "PopupWindow.h"
 #include "TrayView.h"
 #include "language/CatalogueWindow.h"
 
 #include <memory>
+#include <optional>
 
 class ConsoleWindow;
 class Language;
 class PopupAnimation;
+class QListView;
+class QPushButton;
 class QStringListModel;
 class QSystemTrayIcon;
+class QTimer;
 class TrayCommands;
 class YearReport;
 
@@ -39,7 +44,32 @@ public:
     // or when the icon's messages are desktop notifications themselves.
     bool showBalloon(const QString &title, const QString &text);
     // The pop-up window, once a pop-up has come.
-    CatalogueWindow *popupWindow() const { return popupWindow_.get(); }
+    PopupWindow *popupWindow() const { return popupWindow_.get(); }
+
+    // The Connection Viewer: the year box, the report of that year, and the
+    // button that clears it.
+    QComboBox *yearBox() const;
+    QListView *reportList() const;
+    QPushButton *clearButton() const;
+    // The year in the year box, when it is one (1 to 9999).
+    std::optional<int> selectedYear() const;
+    // Steps the pop-up's animation.
+    QTimer *popupTimer() const;
+    // The menu of the icon and the console, and its entries.
+    QMenu *menu() const;
+    QAction *aboutAction() const;
+    QAction *viewerAction() const;
+    QAction *yearChartAction() const;
+    QAction *journalAction() const;
+    QAction *outlookAction() const;
+    QAction *optionsAction() const;
+    QAction *resetUserAction() const;
+    QAction *resetDayAction() const;
+    QAction *resetAllAction() const;
+    // "Montrer" and "Cacher": the menu offers one of the two.
+    QAction *showConsoleAction() const;
+    QAction *hideConsoleAction() const;
+    QAction *quitAction() const;
 
     QString holderText(const QString &holder) const override;
     bool askYesNo(const QString &title, const QString &question) override;
@@ -66,7 +96,7 @@ private:
     const Language &language_;
     ConsoleWindow &console_;
     std::unique_ptr<QSystemTrayIcon> icon_;
-    std::unique_ptr<CatalogueWindow> popupWindow_;
+    std::unique_ptr<PopupWindow> popupWindow_;
     PopupAnimation *popup_ = nullptr;
     YearReport *report_ = nullptr;
     QStringListModel *reportLines_;
