@@ -2,6 +2,7 @@
 #include "app/MeterApplication.h"
 #include "console/ConsoleWindow.h"
 #include "support/TestSupport.h"
+#include "tray/TrayForm.h"
 
 #include "store/SystemIdentity.h"
 
@@ -26,10 +27,9 @@ QWidget *topLevel(const QString &name)
     return found == windows.end() ? nullptr : *found;
 }
 
-QAction *menuEntry(const char *name)
+TrayForm *trayForm()
 {
-    QWidget *trayForm = topLevel(QStringLiteral("Form2"));
-    return trayForm ? trayForm->findChild<QAction *>(QString::fromLatin1(name)) : nullptr;
+    return qobject_cast<TrayForm *>(topLevel(QStringLiteral("Form2")));
 }
 
 // The whole meter, run in this process on a store of its own, with no real
@@ -116,7 +116,7 @@ void TestMeterApplication::everyStopRequestEndsTheMeter_data()
     QTest::addColumn<StopRequest>("request");
     for (const int number : {SIGTERM, SIGINT, SIGHUP})
         QTest::addRow("signal %d", number) << StopRequest([number] { ::raise(number); });
-    QTest::addRow("Quitter") << StopRequest([] { menuEntry("MnuQuitter")->trigger(); });
+    QTest::addRow("Quitter") << StopRequest([] { trayForm()->quitAction()->trigger(); });
     // What the session manager sends at the end of a desktop session.
     QTest::addRow("session end") << StopRequest([] {
         QEvent quit(QEvent::Quit);
@@ -133,8 +133,10 @@ void TestMeterApplication::everyStopRequestEndsTheMeter()
 
     // Every window opened and left open; the console closed, as the window
     // manager's close key does.
-    for (const char *entry : {"MnuViewer", "MnuJournal", "MnuOption", "MnuAbout"})
-        menuEntry(entry)->trigger();
+    TrayForm *tray = trayForm();
+    QVERIFY(tray);
+    for (QAction *entry : {tray->viewerAction(), tray->journalAction(), tray->optionsAction(), tray->aboutAction()})
+        entry->trigger();
     auto *console = qobject_cast<ConsoleWindow *>(topLevel(QStringLiteral("reg")));
     QVERIFY(console);
     console->openPackageAlert();
@@ -178,14 +180,16 @@ void TestMeterApplication::hiddenStartShowsTheConsoleHidden()
     QVERIFY(console && console->isVisible());
     QCOMPARE(console->pos(), hiddenPlace);
     QTRY_COMPARE(console->windowOpacity(), hiddenOpacity);
-    QAction *show = menuEntry("MnuMaximize");
+    TrayForm *tray = trayForm();
+    QVERIFY(tray);
+    QAction *show = tray->showConsoleAction();
     QVERIFY(show->isVisible());
 
     show->trigger();
     QTRY_COMPARE(m.get("Options\\Caché"), QStringLiteral("False"));
     QCOMPARE(console->pos(), shownPlace);
     QCOMPARE(console->windowOpacity(), 1.0);
-    QVERIFY(menuEntry("MnuMinimize")->isVisible());
+    QVERIFY(tray->hideConsoleAction()->isVisible());
 }
 
 void TestMeterApplication::noTrayNoticeOnceInTheChosenLanguage_data()

@@ -7,6 +7,7 @@
 #include "tray/TrayForm.h"
 
 #include <QAction>
+#include <QPushButton>
 
 #include <QTest>
 
@@ -111,14 +112,14 @@ void TestJournalViewer::effacerDeletesTheShownFile()
     Viewer v;
     v.write("a line\r\n");
     v.viewer.reload();
-    QTest::mouseClick(v.viewer.control<QWidget>("Command2"), Qt::LeftButton);
+    QTest::mouseClick(v.viewer.eraseButton(), Qt::LeftButton);
     QCOMPARE(v.viewer.rows(), 0);
     QVERIFY(!QFile::exists(v.journal.currentFile()));
     // "OK" and the close box only hide.
     v.viewer.close();
     QVERIFY(!v.viewer.isVisible());
     v.viewer.reload();
-    QTest::mouseClick(v.viewer.control<QWidget>("Command1"), Qt::LeftButton);
+    QTest::mouseClick(v.viewer.okButton(), Qt::LeftButton);
     QVERIFY(!v.viewer.isVisible());
 }
 
@@ -192,7 +193,7 @@ void TestJournalViewer::theFirstShowingReadsTheJournalOnce()
     // Made, the window has not read the journal: only showing it does.
     JournalViewer &viewer = windows.journalViewer();
     QCOMPARE(viewer.rows(), 0);
-    windows.trayForm().control<QAction>("MnuJournal")->trigger();
+    windows.trayForm().journalAction()->trigger();
     QVERIFY(viewer.isVisible());
     QCOMPARE(viewer.rows(), 1);
     QCOMPARE(viewer.row(0), QStringLiteral("a line"));

@@ -88,7 +88,7 @@ void TestYearChartWindow::showsOneSetPerUser()
     QCOMPARE(c.set("bob")->at(6), 12.0);
     QCOMPARE(c.set("Total")->at(11), 8.0);
     QCOMPARE(c.window.chart()->series().size(), 2); // the bars and the package
-    QCOMPARE(c.window.control<QComboBox>("Combo1")->currentText(), QStringLiteral("2003"));
+    QCOMPARE(c.window.yearBox()->currentText(), QStringLiteral("2003"));
 }
 
 void TestYearChartWindow::savedSvgHasOneBarPerMonthWithFigures()
@@ -149,7 +149,7 @@ void TestYearChartWindow::aTypedYearThatIsNotOneIsRefused()
     ChartOn2003 c;
     QStringList told;
     connect(&c.window, &YearChartWindow::refused, this, [&told](const QString &message) { told << message; });
-    auto *years = c.window.control<QComboBox>("Combo1");
+    auto *years = c.window.yearBox();
     years->setCurrentText("deux mille");
     QTest::keyClick(years, Qt::Key_Return);
     QCOMPARE(told.size(), 1);
