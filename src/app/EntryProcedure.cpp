@@ -22,14 +22,14 @@ StartupOutcome runEntryProcedure(SettingsStore &store, const SystemIdentity &ide
     outcome.userName = QString::fromStdString(identity.logOnName());
     userslots::registerUser(store, outcome.userName);
 
-    schema::ensureValue(store, schema::options::OldHideWay);
-    schema::ensureValue(store, schema::options::Cache);
-    if (screenRightTwips && store.value(HKLM, schema::options::X.path) == SettingsStore::ErrorText) {
-        store.write(HKLM, schema::options::X.path, QString::number(schema::defaultConsoleLeft(*screenRightTwips)));
-        store.write(HKLM, schema::options::Y.path, schema::options::Y.defaultText);
+    schema::ensureValue(store, schema::options::slideToHide);
+    schema::ensureValue(store, schema::options::hidden);
+    if (screenRightTwips && store.value(HKLM, schema::options::left.path) == SettingsStore::ErrorText) {
+        store.write(HKLM, schema::options::left.path, QString::number(schema::defaultConsoleLeft(*screenRightTwips)));
+        store.write(HKLM, schema::options::top.path, schema::options::top.defaultText);
     }
-    schema::ensureValue(store, schema::options::Ancrage);
+    schema::ensureValue(store, schema::options::anchored);
 
-    outcome.firstStart = store.value(HKLM, schema::options::FirstBoot.path) == schema::FlagOn;
+    outcome.firstStart = store.value(HKLM, schema::options::firstStart.path) == schema::FlagOn;
     return outcome;
 }

@@ -20,7 +20,7 @@ ConsoleHiding::ConsoleHiding(ConsoleCore &console)
 
 void ConsoleHiding::refreshHidden()
 {
-    console_.hidden_ = schema::readTruth(console_.services().store.value(HKLM, schema::options::Cache.path), false);
+    console_.hidden_ = schema::readTruth(console_.services().store.value(HKLM, schema::options::hidden.path), false);
 }
 
 void ConsoleHiding::setAlpha(int alpha)
@@ -49,7 +49,7 @@ void ConsoleHiding::restoreOpacity()
 void ConsoleHiding::finish(bool hidden)
 {
     console_.hidden_ = hidden;
-    console_.services().store.write(HKLM, schema::options::Cache.path, schema::truthText(hidden));
+    console_.services().store.write(HKLM, schema::options::hidden.path, schema::truthText(hidden));
     console_.services().view.offerShow(hidden);
 }
 

@@ -40,7 +40,7 @@ QStringList Language::programFolders(const QString &dataFolder)
 
 bool Language::selectStored(const SettingsStore &store)
 {
-    const QString name = store.value(SettingsStore::LocalMachine, schema::options::Langage.path);
+    const QString name = store.value(SettingsStore::LocalMachine, schema::options::language.path);
     if (name != SettingsStore::ErrorText && select(name))
         return true;
     // French, from its file when there is one, else the built-in texts: never

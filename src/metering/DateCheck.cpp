@@ -33,7 +33,7 @@ void DateCheck::checkDate()
 {
     SettingsStore &store = meter_.services().store;
     const QDate today = meter_.services().clock.now().date();
-    const SettingsStore::Reading storedText = store.read(HKLM, schema::report::Date.path);
+    const SettingsStore::Reading storedText = store.read(HKLM, schema::report::meterDate.path);
     // A date that could not be read is asked again at the next tick: taking it
     // for missing would start the calendar again from today.
     if (storedText.status == SettingsStore::Reading::Unreadable || !resetrule::readable(store))
@@ -75,7 +75,7 @@ void DateCheck::checkDate()
             if (stored && today != *stored)
                 startNewDay();
             schema::ensureValue(store, {schema::userSlot(0), schema::TotalSlotName});
-            store.write(HKLM, schema::report::Date.path, datetext::storedDate(today));
+            store.write(HKLM, schema::report::meterDate.path, datetext::storedDate(today));
         });
     // A month that could not be archived whole is tried again at the next tick.
     if (!done)
@@ -99,7 +99,7 @@ void DateCheck::tellDateAhead(const QDate &stored)
 bool DateCheck::finishArchiveInProgress()
 {
     SettingsStore &store = meter_.services().store;
-    const SettingsStore::Reading record = store.read(HKLM, schema::report::ArchiveInProgress.path);
+    const SettingsStore::Reading record = store.read(HKLM, schema::report::archiveInProgress.path);
     if (record.status == SettingsStore::Reading::Unreadable)
         return false;
     // Each line: the archive, its final text, the counter it came from. The
@@ -177,7 +177,7 @@ bool DateCheck::archiveMonth(int year, int month)
         QStringList record;
         for (const Slot &slot : users)
             record << slot.archive + QLatin1Char('\t') + slot.text + QLatin1Char('\t') + slot.counter;
-        store.write(HKLM, schema::report::ArchiveInProgress.path, record.join(QLatin1Char('\n')));
+        store.write(HKLM, schema::report::archiveInProgress.path, record.join(QLatin1Char('\n')));
     }
     for (const Slot &slot : users) {
         store.write(HKLM, slot.archive, slot.text);
@@ -185,11 +185,11 @@ bool DateCheck::archiveMonth(int year, int month)
     }
     store.remove(HKLM, schema::VariablesKey);
     // A new period: each warning threshold may be told again.
-    store.remove(HKLM, schema::report::Seuils.path);
+    store.remove(HKLM, schema::report::warningsGiven.path);
     meter_.clearCounters(Meter::AllCounters);
     // Once the counters are clear, a repeat of this month's archive adds nothing.
     if (!store.hasTransactions())
-        store.remove(HKLM, schema::report::ArchiveInProgress.path);
+        store.remove(HKLM, schema::report::archiveInProgress.path);
     meter_.decidePackageIndicator();
     return true;
 }
@@ -202,7 +202,7 @@ bool DateCheck::resetOnChosenDay(int day)
 
     if (!resetDate) {
         // No readable reset date: the next occurrence of the day, without a reset.
-        store.write(HKLM, schema::options::Anniversaire.path,
+        store.write(HKLM, schema::options::nextReset.path,
                     datetext::storedDate(resetrule::nextOccurrenceAfter(today, day)));
         return true;
     }
@@ -214,7 +214,7 @@ bool DateCheck::resetOnChosenDay(int day)
     if (!archiveMonth(resetDate->year(), resetDate->month()))
         return false;
     const QDate nextMonth = today.addMonths(1);
-    store.write(HKLM, schema::options::Anniversaire.path,
+    store.write(HKLM, schema::options::nextReset.path,
                 datetext::storedDate(QDate(nextMonth.year(), nextMonth.month(), day)));
     return true;
 }

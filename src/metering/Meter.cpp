@@ -31,7 +31,7 @@ QString Meter::currentUserName() const
 void Meter::load()
 {
     userName_ = currentUserName();
-    packageTime_ = loadCounter(schema::options::Forfait.path);
+    packageTime_ = loadCounter(schema::options::package.path);
     // The counters come from the store, whatever the working copies held, with
     // the seconds a previous run could not save.
     for (const CounterPlace &place : counterPlaces())
@@ -49,24 +49,24 @@ void Meter::load()
 
 std::array<Meter::CounterPlace, 3> Meter::counterPlaces()
 {
-    return {CounterPlace{schema::variables::Total.path, &monthTotal_, &seenMonth_, &savedMonth_},
-            CounterPlace{schema::variables::Jour.path, &dayTotal_, &seenDay_, &savedDay_},
+    return {CounterPlace{schema::variables::monthTotal.path, &monthTotal_, &seenMonth_, &savedMonth_},
+            CounterPlace{schema::variables::dayTotal.path, &dayTotal_, &seenDay_, &savedDay_},
             CounterPlace{schema::variables::user(userName_).path, &userMonth_, &seenUser_, &savedUser_}};
 }
 
 void Meter::readOptions()
 {
-    const QString links = s_.store.value(HKLM, schema::options::Interfaces.path);
+    const QString links = s_.store.value(HKLM, schema::options::links.path);
     s_.probe.setLinkPatterns(links == SettingsStore::ErrorText ? QString() : links);
-    firstMinuteIndivisible_ = s_.store.value(HKLM, schema::options::Indivisible.path) == schema::FlagOn;
+    firstMinuteIndivisible_ = s_.store.value(HKLM, schema::options::firstMinuteIndivisible.path) == schema::FlagOn;
     // A missing or non-numeric pop-up option means no pop-up; only "0" turns
     // the alert off.
     bool popIsNumber = false;
-    popUpWanted_ = s_.store.value(HKLM, schema::options::Pop.path).trimmed().toInt(&popIsNumber) == 1 && popIsNumber;
-    packageAlarm_ = s_.store.value(HKLM, schema::options::Alarm.path) != schema::FlagOff;
-    percentBarShown_ = s_.store.value(HKLM, schema::options::Pourcent.path) == schema::FlagOn;
+    popUpWanted_ = s_.store.value(HKLM, schema::options::popUp.path).trimmed().toInt(&popIsNumber) == 1 && popIsNumber;
+    packageAlarm_ = s_.store.value(HKLM, schema::options::packageAlarm.path) != schema::FlagOff;
+    percentBarShown_ = s_.store.value(HKLM, schema::options::percentBar.path) == schema::FlagOn;
     // A package changed in the store (the store tool) counts from now on.
-    const SettingsStore::Reading package = s_.store.read(HKLM, schema::options::Forfait.path);
+    const SettingsStore::Reading package = s_.store.read(HKLM, schema::options::package.path);
     if (loaded_ && package.status == SettingsStore::Reading::Found) {
         const auto seconds = duration::toSeconds(package.text);
         if (seconds && *seconds != packageTime_) {
@@ -91,8 +91,8 @@ void Meter::takeChangesMadeElsewhere()
 void Meter::setPackage(qint64 seconds, const QString &hours)
 {
     packageTime_ = seconds;
-    s_.store.write(HKLM, schema::options::Forfait.path, duration::fromSeconds(seconds));
-    s_.store.write(HKLM, schema::options::Forf.path, seconds > 0 ? hours : schema::FlagOff);
+    s_.store.write(HKLM, schema::options::package.path, duration::fromSeconds(seconds));
+    s_.store.write(HKLM, schema::options::packageHours.path, seconds > 0 ? hours : schema::FlagOff);
 }
 
 void Meter::setCounters(qint64 month, qint64 day, qint64 user)
@@ -277,8 +277,8 @@ bool Meter::saveCounters()
         const bool made = s_.store.atomically(
             [this] {
                 s_.store.write(HKLM, schema::variables::user(userName_).path, duration::fromSeconds(userMonth_));
-                s_.store.write(HKLM, schema::variables::Total.path, duration::fromSeconds(monthTotal_));
-                s_.store.write(HKLM, schema::variables::Jour.path, duration::fromSeconds(dayTotal_));
+                s_.store.write(HKLM, schema::variables::monthTotal.path, duration::fromSeconds(monthTotal_));
+                s_.store.write(HKLM, schema::variables::dayTotal.path, duration::fromSeconds(dayTotal_));
             },
             SettingsStore::IfBusy::Later);
         landed = made && s_.store.pendingChanges() == 0;

@@ -20,18 +20,18 @@ int dayOf(const QString &text)
 
 int day(const SettingsStore &store)
 {
-    return dayOf(store.value(HKLM, schema::options::Raz.path));
+    return dayOf(store.value(HKLM, schema::options::resetDay.path));
 }
 
 bool readable(const SettingsStore &store)
 {
-    return store.read(HKLM, schema::options::Raz.path).status != SettingsStore::Reading::Unreadable
-        && store.read(HKLM, schema::options::Anniversaire.path).status != SettingsStore::Reading::Unreadable;
+    return store.read(HKLM, schema::options::resetDay.path).status != SettingsStore::Reading::Unreadable
+        && store.read(HKLM, schema::options::nextReset.path).status != SettingsStore::Reading::Unreadable;
 }
 
 std::optional<QDate> lastCheck(const SettingsStore &store, const QDate &clockDate)
 {
-    return datetext::parseStored(store.value(HKLM, schema::report::Date.path), clockDate);
+    return datetext::parseStored(store.value(HKLM, schema::report::meterDate.path), clockDate);
 }
 
 bool checkFarAhead(const QDate &checked, const QDate &clockDate)
@@ -43,7 +43,7 @@ std::optional<QDate> nextReset(const SettingsStore &store, const QDate &clockDat
 {
     const int resetDay = day(store);
     const auto stored =
-        datetext::parseStored(store.value(HKLM, schema::options::Anniversaire.path), clockDate, resetDay);
+        datetext::parseStored(store.value(HKLM, schema::options::nextReset.path), clockDate, resetDay);
     // A reset made late sets the next one in the month after, up to two months
     // ahead; the meter's date may be two days ahead of the clock.
     if (!stored || stored->day() != resetDay || *stored > clockDate.addMonths(2).addDays(2))

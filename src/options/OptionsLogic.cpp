@@ -42,7 +42,7 @@ OptionsLogic::OptionsLogic(ConsoleCore &console, Meter &meter, std::function<voi
 
 bool OptionsLogic::firstRun() const
 {
-    return console_.services().store.value(HKLM, schema::options::FirstBoot.path) == schema::FlagOn;
+    return console_.services().store.value(HKLM, schema::options::firstStart.path) == schema::FlagOn;
 }
 
 void OptionsLogic::load(OptionsForm &form) const
@@ -54,23 +54,23 @@ void OptionsLogic::load(OptionsForm &form) const
         form.laterButtonsEnabled = true;
         // The language in force, which is the stored one when it has a file.
         form.language = console_.services().language.name();
-        form.launchAtStartup = read(schema::options::LaunchAtWinStartup) == schema::FlagOn;
-        form.percentBar = read(schema::options::Pourcent) == schema::FlagOn;
-        form.alarm = read(schema::options::Alarm) == schema::FlagOn;
-        const QString package = read(schema::options::Forfait);
+        form.launchAtStartup = read(schema::options::launchAtLogOn) == schema::FlagOn;
+        form.percentBar = read(schema::options::percentBar) == schema::FlagOn;
+        form.alarm = read(schema::options::packageAlarm) == schema::FlagOn;
+        const QString package = read(schema::options::package);
         form.customPackage = package != duration::Zero;
         if (form.customPackage) {
             form.packageTime = package;
-            form.hours = read(schema::options::Forf);
+            form.hours = read(schema::options::packageHours);
         }
         const int resetDay = resetrule::day(store);
         form.customResetDay = resetDay != resetrule::FirstOfMonth;
         if (form.customResetDay)
             form.resetDay = QString::number(resetDay);
-        form.onTop = read(schema::options::Top) == schema::FlagOn;
-        form.popup = read(schema::options::Pop) == schema::FlagOn;
-        form.indivisible = read(schema::options::Indivisible) == schema::FlagOn;
-        form.hideCompletely = read(schema::options::OldHideWay) == schema::truthText(false);
+        form.onTop = read(schema::options::alwaysOnTop) == schema::FlagOn;
+        form.popup = read(schema::options::popUp) == schema::FlagOn;
+        form.indivisible = read(schema::options::firstMinuteIndivisible) == schema::FlagOn;
+        form.hideCompletely = read(schema::options::slideToHide) == schema::truthText(false);
     }
     // The choice is offered where this desktop allows both styles; elsewhere
     // the box shows the one it allows.
@@ -131,12 +131,12 @@ bool OptionsLogic::saveOptions(OptionsForm &form)
         store.write(HKLM, value.path, text);
     };
 
-    write(schema::options::Langage, form.language);
-    write(schema::options::LaunchAtWinStartup, flag(form.launchAtStartup));
-    write(schema::options::Pourcent, flag(form.percentBar));
-    write(schema::options::Alarm, flag(form.alarm && form.customPackage));
+    write(schema::options::language, form.language);
+    write(schema::options::launchAtLogOn, flag(form.launchAtStartup));
+    write(schema::options::percentBar, flag(form.percentBar));
+    write(schema::options::packageAlarm, flag(form.alarm && form.customPackage));
     if (!form.customResetDay) {
-        write(schema::options::Raz, schema::FlagOn);
+        write(schema::options::resetDay, schema::FlagOn);
     } else {
         const int day = *resetDayOf(form.resetDay);
         // A reset date still ahead on the chosen day is kept: writing this
@@ -151,37 +151,37 @@ bool OptionsLogic::saveOptions(OptionsForm &form)
         const auto stored = resetrule::nextReset(store, clockDate);
         const bool keep = resetrule::day(store) == day && stored && stored->day() == day && *stored >= today
             && *stored <= QDate(monthAfter.year(), monthAfter.month(), day);
-        write(schema::options::Raz, QString::number(day));
+        write(schema::options::resetDay, QString::number(day));
         if (!keep)
-            write(schema::options::Anniversaire, datetext::storedDate(next));
+            write(schema::options::nextReset, datetext::storedDate(next));
     }
     form.packageTime = form.customPackage ? *packageFor(form.hours) : duration::Zero;
     meter_.setPackage(duration::toSeconds(form.packageTime).value_or(0), form.hours);
-    write(schema::options::Pop, flag(form.popup));
+    write(schema::options::popUp, flag(form.popup));
     // "Indivisible" has always been written under its lower-case name: the
     // store's names match without regard to case.
     store.write(HKLM, schema::OptionsKey + QStringLiteral("indivisible"), flag(form.indivisible));
-    write(schema::options::Top, flag(form.onTop));
+    write(schema::options::alwaysOnTop, flag(form.onTop));
 
     // A style this desktop imposes does not replace the one chosen, which a
     // desktop that allows both takes again.
     if (form.hideCompletelyEnabled)
-        write(schema::options::OldHideWay, schema::truthText(!form.hideCompletely));
+        write(schema::options::slideToHide, schema::truthText(!form.hideCompletely));
     // Whatever the style, the console comes back now where it is shown (slid
     // back from wherever it was slid away, opaque), and the store says so.
     console_.hiding().bringBack(console_.hiding().shownLeft());
     // Where the compositor places the console its place is not known: the
     // stored one is kept for a desktop where the meter places it again.
     if (!console_.compositorPlaces()) {
-        write(schema::options::X, QString::number(view.leftTwips()));
-        write(schema::options::Y, QString::number(view.topTwips()));
+        write(schema::options::left, QString::number(view.leftTwips()));
+        write(schema::options::top, QString::number(view.topTwips()));
     }
     return true;
 }
 
 void OptionsLogic::anchor()
 {
-    console_.services().store.write(HKLM, schema::options::Ancrage.path, schema::FlagOn);
+    console_.services().store.write(HKLM, schema::options::anchored.path, schema::FlagOn);
     console_.services().view.setMovableCursor(false);
 }
 
@@ -191,7 +191,7 @@ bool OptionsLogic::ok(OptionsForm &form)
         return false;
     anchor();
     if (firstRun()) {
-        console_.services().store.write(HKLM, schema::options::FirstBoot.path, schema::FlagOff);
+        console_.services().store.write(HKLM, schema::options::firstStart.path, schema::FlagOff);
         apply_();
         console_.services().view.showConsole();
     } else {
@@ -213,8 +213,8 @@ void OptionsLogic::defaultPosition()
     // A hidden console is shown there, opaque, and the menu offers "Cacher".
     console_.hiding().bringBack(console_.screenRightTwips() - 3550);
     SettingsStore &store = console_.services().store;
-    store.write(HKLM, schema::options::X.path, QString::number(view.leftTwips()));
-    store.write(HKLM, schema::options::Y.path, QString::number(view.topTwips()));
+    store.write(HKLM, schema::options::left.path, QString::number(view.leftTwips()));
+    store.write(HKLM, schema::options::top.path, QString::number(view.topTwips()));
 }
 
 bool OptionsLogic::movable() const
@@ -225,8 +225,8 @@ bool OptionsLogic::movable() const
 bool OptionsLogic::toggleMoving()
 {
     SettingsStore &store = console_.services().store;
-    if (store.value(HKLM, schema::options::Ancrage.path) == schema::FlagOn) {
-        store.write(HKLM, schema::options::Ancrage.path, schema::FlagOff);
+    if (store.value(HKLM, schema::options::anchored.path) == schema::FlagOn) {
+        store.write(HKLM, schema::options::anchored.path, schema::FlagOff);
         console_.services().view.setMovableCursor(true);
         return true;
     }

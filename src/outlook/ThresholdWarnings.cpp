@@ -23,7 +23,7 @@ ThresholdWarnings::ThresholdWarnings(Meter &meter)
 
 QList<int> ThresholdWarnings::thresholds() const
 {
-    return thresholds::inForce(meter_.services().store.read(HKLM, schema::options::Seuils.path));
+    return thresholds::inForce(meter_.services().store.read(HKLM, schema::options::warningThresholds.path));
 }
 
 bool ThresholdWarnings::setThresholds(const QString &typed, QString *error)
@@ -38,7 +38,7 @@ bool ThresholdWarnings::setThresholds(const QString &typed, QString *error)
                      .arg(typed);
         return false;
     }
-    meter_.services().store.write(HKLM, schema::options::Seuils.path, thresholds::text(*list));
+    meter_.services().store.write(HKLM, schema::options::warningThresholds.path, thresholds::text(*list));
     recheck();
     return true;
 }
@@ -61,7 +61,7 @@ void ThresholdWarnings::check()
     if (!current || checkedShare_ == *current)
         return;
     const qint64 share = *current;
-    const SettingsStore::Reading givenText = store.read(HKLM, schema::report::Seuils.path);
+    const SettingsStore::Reading givenText = store.read(HKLM, schema::report::warningsGiven.path);
     if (givenText.status == SettingsStore::Reading::Unreadable)
         return;
 
@@ -76,7 +76,7 @@ void ThresholdWarnings::check()
     // Below the lowest possible threshold nothing can be reached: the tick
     // spares itself the reading of the option.
     if (share >= thresholds::Lowest) {
-        const SettingsStore::Reading wanted = store.read(HKLM, schema::options::Seuils.path);
+        const SettingsStore::Reading wanted = store.read(HKLM, schema::options::warningThresholds.path);
         if (wanted.status == SettingsStore::Reading::Unreadable)
             return;
         // A warning on its way to the user is not given again meanwhile.
@@ -89,9 +89,9 @@ void ThresholdWarnings::check()
     const QString text = thresholds::text(given);
     if (text != givenText.text) {
         if (text.isEmpty())
-            store.remove(HKLM, schema::report::Seuils.path);
+            store.remove(HKLM, schema::report::warningsGiven.path);
         else
-            store.write(HKLM, schema::report::Seuils.path, text);
+            store.write(HKLM, schema::report::warningsGiven.path, text);
     }
     checkedShare_ = share;
     if (reached.isEmpty())
@@ -107,7 +107,7 @@ void ThresholdWarnings::noteGiven(const QList<int> &reached)
     onTheirWay_.removeIf([&reached](int threshold) { return reached.contains(threshold); });
     SettingsStore &store = meter_.services().store;
     const std::optional<qint64> current = share();
-    const SettingsStore::Reading givenText = store.read(HKLM, schema::report::Seuils.path);
+    const SettingsStore::Reading givenText = store.read(HKLM, schema::report::warningsGiven.path);
     if (!current || givenText.status == SettingsStore::Reading::Unreadable)
         return;
     // Shown once a new period began (or the month fell back): nothing above
@@ -120,7 +120,7 @@ void ThresholdWarnings::noteGiven(const QList<int> &reached)
     std::sort(given.begin(), given.end());
     const QString text = thresholds::text(given);
     if (!text.isEmpty() && text != givenText.text)
-        store.write(HKLM, schema::report::Seuils.path, text);
+        store.write(HKLM, schema::report::warningsGiven.path, text);
 }
 
 void ThresholdWarnings::warn(int threshold, const Shown &shown)

@@ -66,7 +66,7 @@ QString text(const QList<int> &list)
 QList<int> inForce(const SettingsStore::Reading &stored)
 {
     return readLeniently(stored.status == SettingsStore::Reading::Found ? stored.text
-                                                                        : schema::options::Seuils.defaultText);
+                                                                        : schema::options::warningThresholds.defaultText);
 }
 
 } // namespace thresholds

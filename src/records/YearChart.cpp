@@ -102,7 +102,7 @@ Chart fromFigures(const yearfigures::Stored &stored, int year, const QDate &file
 Chart read(const SettingsStore &store, int year, const QDate &clockDate)
 {
     return fromFigures(yearfigures::read(store), year, resetrule::filedUnder(store, clockDate),
-                       store.value(SettingsStore::LocalMachine, schema::options::Forfait.path));
+                       store.value(SettingsStore::LocalMachine, schema::options::package.path));
 }
 
 } // namespace yearchart

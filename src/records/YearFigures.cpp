@@ -67,8 +67,8 @@ Month runningPeriod(const Stored &stored, const QDate &filedUnder, const Row &to
 
 Month storedRunningPeriod(const Stored &stored, const QDate &filedUnder)
 {
-    const Row total{schema::TotalSlotName, stored.values.value(HKLM, schema::variables::Total.path,
-                                                                schema::variables::Total.defaultText)};
+    const Row total{schema::TotalSlotName, stored.values.value(HKLM, schema::variables::monthTotal.path,
+                                                                schema::variables::monthTotal.defaultText)};
     return runningPeriod(stored, filedUnder, total, std::nullopt);
 }
 

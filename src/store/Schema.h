@@ -21,34 +21,34 @@ struct Value {
 };
 
 namespace options {
-inline const Value Cache{OptionsKey + QStringLiteral("Caché"), QStringLiteral("False")};
-inline const Value OldHideWay{OptionsKey + QStringLiteral("OldHideWay"), QStringLiteral("True")};
+inline const Value hidden{OptionsKey + QStringLiteral("Caché"), QStringLiteral("False")};
+inline const Value slideToHide{OptionsKey + QStringLiteral("OldHideWay"), QStringLiteral("True")};
 // X has a default that depends on the screen: see defaultConsoleLeft().
-inline const Value X{OptionsKey + QStringLiteral("X"), {}};
-inline const Value Y{OptionsKey + QStringLiteral("Y"), QStringLiteral("400")};
-inline const Value Ancrage{OptionsKey + QStringLiteral("Ancrage"), QStringLiteral("1")};
-inline const Value Top{OptionsKey + QStringLiteral("Top"), {}};
-inline const Value Langage{OptionsKey + QStringLiteral("Langage"), {}};
-inline const Value LaunchAtWinStartup{OptionsKey + QStringLiteral("LaunchAtWinStartup"), {}};
-inline const Value Pourcent{OptionsKey + QStringLiteral("Pourcent"), {}};
-inline const Value Alarm{OptionsKey + QStringLiteral("Alarm"), {}};
-inline const Value Pop{OptionsKey + QStringLiteral("Pop"), {}};
-inline const Value Indivisible{OptionsKey + QStringLiteral("Indivisible"), {}};
-inline const Value Forfait{OptionsKey + QStringLiteral("Forfait"), QStringLiteral("00:00:00")};
-inline const Value Forf{OptionsKey + QStringLiteral("Forf"), {}};
-inline const Value Raz{OptionsKey + QStringLiteral("Raz"), {}};
-inline const Value Anniversaire{OptionsKey + QStringLiteral("Anniversaire"), {}};
-inline const Value FirstBoot{OptionsKey + QStringLiteral("FirstBoot"), {}};
-inline const Value Interfaces{OptionsKey + QStringLiteral("Interfaces"), {}};
+inline const Value left{OptionsKey + QStringLiteral("X"), {}};
+inline const Value top{OptionsKey + QStringLiteral("Y"), QStringLiteral("400")};
+inline const Value anchored{OptionsKey + QStringLiteral("Ancrage"), QStringLiteral("1")};
+inline const Value alwaysOnTop{OptionsKey + QStringLiteral("Top"), {}};
+inline const Value language{OptionsKey + QStringLiteral("Langage"), {}};
+inline const Value launchAtLogOn{OptionsKey + QStringLiteral("LaunchAtWinStartup"), {}};
+inline const Value percentBar{OptionsKey + QStringLiteral("Pourcent"), {}};
+inline const Value packageAlarm{OptionsKey + QStringLiteral("Alarm"), {}};
+inline const Value popUp{OptionsKey + QStringLiteral("Pop"), {}};
+inline const Value firstMinuteIndivisible{OptionsKey + QStringLiteral("Indivisible"), {}};
+inline const Value package{OptionsKey + QStringLiteral("Forfait"), QStringLiteral("00:00:00")};
+inline const Value packageHours{OptionsKey + QStringLiteral("Forf"), {}};
+inline const Value resetDay{OptionsKey + QStringLiteral("Raz"), {}};
+inline const Value nextReset{OptionsKey + QStringLiteral("Anniversaire"), {}};
+inline const Value firstStart{OptionsKey + QStringLiteral("FirstBoot"), {}};
+inline const Value links{OptionsKey + QStringLiteral("Interfaces"), {}};
 // The shares of the package, in percent, at which the user is warned before
 // it is used up; empty for none. The default is read, never written.
-inline const Value Seuils{OptionsKey + QStringLiteral("Seuils"), QStringLiteral("80,90")};
+inline const Value warningThresholds{OptionsKey + QStringLiteral("Seuils"), QStringLiteral("80,90")};
 } // namespace options
 
 namespace variables {
 inline const QString ZeroCounter = QStringLiteral("00:00:00");
-inline const Value Total{VariablesKey + QStringLiteral("Total"), ZeroCounter};
-inline const Value Jour{VariablesKey + QStringLiteral("Jour"), ZeroCounter};
+inline const Value monthTotal{VariablesKey + QStringLiteral("Total"), ZeroCounter};
+inline const Value dayTotal{VariablesKey + QStringLiteral("Jour"), ZeroCounter};
 // The month counter of one user.
 inline Value user(const QString &userName)
 {
@@ -65,13 +65,13 @@ inline QString userSlot(int slot)
 }
 
 namespace report {
-inline const Value Date{ReportKey + QStringLiteral("Date"), {}};
+inline const Value meterDate{ReportKey + QStringLiteral("Date"), {}};
 // A month being archived by a store without transactions: every archive's final
 // text and the counter it came from, so that a rollover cut short is finished
 // as it was meant rather than counted twice. Present only while one runs.
-inline const Value ArchiveInProgress{ReportKey + QStringLiteral("Archive en cours"), {}};
+inline const Value archiveInProgress{ReportKey + QStringLiteral("Archive en cours"), {}};
 // The warning thresholds already given in this period; cleared by the rollover.
-inline const Value Seuils{ReportKey + QStringLiteral("Seuils"), {}};
+inline const Value warningsGiven{ReportKey + QStringLiteral("Seuils"), {}};
 // One archived month: the year in four digits, the month without a leading zero.
 inline QString archive(int year, int month, const QString &name)
 {

@@ -143,9 +143,9 @@ int outlook(const SettingsStore &store, const Request &request)
     constexpr int HKLM = SettingsStore::LocalMachine;
     const PeriodOutlook figures = PeriodOutlook::of(
         store, SystemClock().now(),
-        store.value(HKLM, schema::variables::Total.path, schema::variables::Total.defaultText),
-        store.value(HKLM, schema::options::Forfait.path, schema::options::Forfait.defaultText));
-    const QList<int> thresholds = thresholds::inForce(store.read(HKLM, schema::options::Seuils.path));
+        store.value(HKLM, schema::variables::monthTotal.path, schema::variables::monthTotal.defaultText),
+        store.value(HKLM, schema::options::package.path, schema::options::package.defaultText));
+    const QList<int> thresholds = thresholds::inForce(store.read(HKLM, schema::options::warningThresholds.path));
     if (request.format == QLatin1String("json"))
         print(outlookreport::json(figures, thresholds));
     else if (request.format == QLatin1String("waybar"))

@@ -192,7 +192,7 @@ void PopupAnimation::step()
         view_.setTimerRunning(false);
     }
     // A console that is not to stay on top goes behind the others meanwhile.
-    if (console_.services().store.value(SettingsStore::LocalMachine, schema::options::Top.path) == schema::FlagOff)
+    if (console_.services().store.value(SettingsStore::LocalMachine, schema::options::alwaysOnTop.path) == schema::FlagOff)
         view_.sendConsoleToBottom();
     if (out && queued_) {
         queued_ = false;

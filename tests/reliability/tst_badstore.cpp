@@ -24,25 +24,25 @@ struct Field {
 QList<Field> schemaFields()
 {
     const QString lastCheck = datetext::date(QDate(2004, 3, 14));
-    const QString resetDay = datetext::date(QDate(2004, 4, 15));
+    const QString nextResetText = datetext::date(QDate(2004, 4, 15));
     const auto below = [](const QString &path) { return path.mid(schema::Product.size()); };
     using namespace schema::options;
     return {
-        {below(Cache.path), "False"},           {below(OldHideWay.path), "True"},
-        {below(X.path), "12000"},               {below(Y.path), "400"},
-        {below(Ancrage.path), "1"},             {below(Top.path), "1"},
-        {below(Langage.path), "English"},       {below(LaunchAtWinStartup.path), "0"},
-        {below(Pourcent.path), "1"},            {below(Alarm.path), "1"},
-        {below(Pop.path), "1"},                 {below(Indivisible.path), "1"},
-        {below(Forfait.path), "10:00:00"},      {below(Forf.path), "1"},
-        {below(Raz.path), "15"},                {below(Anniversaire.path), resetDay},
-        {below(FirstBoot.path), "0"},           {below(Interfaces.path), "ppp*"},
-        {below(schema::variables::Total.path), "12:00:00"},
-        {below(schema::variables::Jour.path), "01:00:00"},
+        {below(hidden.path), "False"},                   {below(slideToHide.path), "True"},
+        {below(left.path), "12000"},                     {below(top.path), "400"},
+        {below(anchored.path), "1"},                     {below(alwaysOnTop.path), "1"},
+        {below(language.path), "English"},               {below(launchAtLogOn.path), "0"},
+        {below(percentBar.path), "1"},                   {below(packageAlarm.path), "1"},
+        {below(popUp.path), "1"},                        {below(firstMinuteIndivisible.path), "1"},
+        {below(package.path), "10:00:00"},               {below(packageHours.path), "1"},
+        {below(resetDay.path), "15"},                    {below(nextReset.path), nextResetText},
+        {below(firstStart.path), "0"},                   {below(links.path), "ppp*"},
+        {below(schema::variables::monthTotal.path), "12:00:00"},
+        {below(schema::variables::dayTotal.path), "01:00:00"},
         {below(schema::variables::user("alice").path), "05:00:00"},
-        {below(schema::userSlot(0)), "Total"},  {below(schema::userSlot(1)), "alice"},
-        {below(schema::userSlot(2)), "bob"},    {below(schema::variables::user("bob").path), "02:00:00"},
-        {below(schema::report::Date.path), lastCheck},
+        {below(schema::userSlot(0)), "Total"},           {below(schema::userSlot(1)), "alice"},
+        {below(schema::userSlot(2)), "bob"},             {below(schema::variables::user("bob").path), "02:00:00"},
+        {below(schema::report::meterDate.path), lastCheck},
         {below(schema::report::archive(2004, 2, "Total")), "30:00:00"},
         {below(schema::report::archive(2004, 2, "alice")), "20:00:00"},
     };
