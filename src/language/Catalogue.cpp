@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Catalogue.h"
 
+#include "DesignedNames.h"
+
 #include "store/Version.h"
 
 namespace catalogue {
@@ -178,6 +180,7 @@ Window makeConsoleDesign()
 
 Window makeTrayFormDesign()
 {
+    namespace names = designed::trayForm;
     Window w;
     w.name = QStringLiteral("Form2");
     w.caption = QStringLiteral(" Connection Viewer");
@@ -185,16 +188,16 @@ Window makeTrayFormDesign()
     w.clientWidth = 7680;
     w.clientHeight = 4995;
     w.centred = true;
-    const QString root = QStringLiteral("Menu");
+    const QString root = names::menu;
     const QString settings = QStringLiteral("Mnuréglages");
     const QString reset = QStringLiteral("MnuZero");
     w.controls = {
-        combo(QStringLiteral("Combo1"), {}, 2400, 480, 3255, 315)
+        combo(names::yearBox, {}, 2400, 480, 3255, 315)
             .listing({QStringLiteral("2003"), QStringLiteral("2004"), QStringLiteral("2005"), QStringLiteral("...")})
             .tabAt(0),
         label(QStringLiteral("Label1"), QStringLiteral("Compte rendu de l'année :"), 240, 540, 1935, 255).tabAt(1),
-        button(QStringLiteral("Command1"), QStringLiteral("Effacer"), 6120, 480, 1215, 375).tabAt(9),
-        list(QStringLiteral("List1"), 120, 1080, 7455, 3765).tabAt(8),
+        button(names::clearButton, QStringLiteral("Effacer"), 6120, 480, 1215, 375).tabAt(9),
+        list(names::reportList, 120, 1080, 7455, 3765).tabAt(8),
         image(QStringLiteral("Image1"), 6120, 3360, 240, 240).showing(QStringLiteral(":/images/dialmeter-16.png")),
         label(QStringLiteral("Sur"), QStringLiteral("Etes-vous sûr ?"), 2760, 120, 1575, 135).hidden().tabAt(12),
         label(QStringLiteral("AnnéeC"), QStringLiteral("Année "), 480, 120, 1215, 375).hidden().tabAt(11),
@@ -205,29 +208,30 @@ Window makeTrayFormDesign()
         label(QStringLiteral("Label5"), QStringLiteral("Label5"), 3120, 7560, 375, 375).work().tabAt(5),
         label(QStringLiteral("Label6"), QStringLiteral("Label6"), 3960, 7920, 375, 255).work().tabAt(6),
         label(QStringLiteral("Label7"), QStringLiteral("Label7"), 5160, 8040, 495, 255).work().tabAt(7),
-        timer(QStringLiteral("Timer3"), 10, false),
+        timer(names::popupTimer, 10, false),
         submenu(root, QStringLiteral("&Menu"), {}).hidden(),
-        menu(QStringLiteral("MnuAbout"), QStringLiteral("A propos"), root),
-        menu(QStringLiteral("MnuViewer"), QStringLiteral("Connect Viewer"), root),
-        menu(QStringLiteral("MnuGraphique"), QStringLiteral("Graphique de l'année"), root),
-        menu(QStringLiteral("MnuJournal"), QStringLiteral("Journal"), root),
-        menu(QStringLiteral("MnuBilan"), QStringLiteral("Bilan de la période"), root),
+        menu(names::aboutAction, QStringLiteral("A propos"), root),
+        menu(names::viewerAction, QStringLiteral("Connect Viewer"), root),
+        menu(names::yearChartAction, QStringLiteral("Graphique de l'année"), root),
+        menu(names::journalAction, QStringLiteral("Journal"), root),
+        menu(names::outlookAction, QStringLiteral("Bilan de la période"), root),
         submenu(settings, QStringLiteral("Réglages"), root),
-        menu(QStringLiteral("MnuOption"), QStringLiteral("Options"), settings),
+        menu(names::optionsAction, QStringLiteral("Options"), settings),
         submenu(reset, QStringLiteral("Remise a zéro"), settings),
-        menu(QStringLiteral("MnuzeroUtilisateur"), QStringLiteral("Utilisateur"), reset),
-        menu(QStringLiteral("MnuZerojour"), QStringLiteral("Jour"), reset),
-        menu(QStringLiteral("MnuAll"), QStringLiteral("Globale"), reset),
-        menu(QStringLiteral("MnuMaximize"), QStringLiteral("Montrer"), root).hidden(),
-        menu(QStringLiteral("MnuMinimize"), QStringLiteral("Cacher"), root),
+        menu(names::resetUserAction, QStringLiteral("Utilisateur"), reset),
+        menu(names::resetDayAction, QStringLiteral("Jour"), reset),
+        menu(names::resetAllAction, QStringLiteral("Globale"), reset),
+        menu(names::showConsoleAction, QStringLiteral("Montrer"), root).hidden(),
+        menu(names::hideConsoleAction, QStringLiteral("Cacher"), root),
         menu(QStringLiteral("MnuMinimize2"), QStringLiteral("null"), root).hidden().disabled().work(),
-        menu(QStringLiteral("MnuQuitter"), QStringLiteral("Quitter"), root),
+        menu(names::quitAction, QStringLiteral("Quitter"), root),
     };
     return w;
 }
 
 Window makeOptionsDialogDesign()
 {
+    namespace names = designed::optionsDialog;
     Window w;
     w.name = QStringLiteral("Form1");
     w.caption = QStringLiteral("  Options de Dialmeter");
@@ -241,31 +245,31 @@ Window makeOptionsDialogDesign()
     const QString preferences = QStringLiteral("Frame2");
     w.controls = {
         picture(back, 0, 0, 7215, 5535).tabAt(0),
-        option(QStringLiteral("Raz1erOpt"), QStringLiteral("Tous les 1er du mois"), 2640, 3480, 2055, 255).ticked().tabAt(16),
-        option(QStringLiteral("RazCustOpt"), QStringLiteral("Tous les"), 2640, 3840, 975, 255).tabAt(15),
-        button(QStringLiteral("Command1"), QStringLiteral("OK"), 4440, 4680, 1095, 495).tabAt(3),
-        button(QStringLiteral("Command2"), QStringLiteral("Annuler"), 5760, 4680, 1095, 495).disabled().tabAt(4),
+        option(names::firstOfMonthOption, QStringLiteral("Tous les 1er du mois"), 2640, 3480, 2055, 255).ticked().tabAt(16),
+        option(names::resetDayOption, QStringLiteral("Tous les"), 2640, 3840, 975, 255).tabAt(15),
+        button(names::okButton, QStringLiteral("OK"), 4440, 4680, 1095, 495).tabAt(3),
+        button(names::cancelButton, QStringLiteral("Annuler"), 5760, 4680, 1095, 495).disabled().tabAt(4),
         frame(package, QStringLiteral("Forfait "), 240, 1920, 6615, 2535).in(back).tabAt(1),
         frame(preferences, QStringLiteral("Préférences "), 240, 120, 6615, 1575).in(back).tabAt(2),
-        option(QStringLiteral("IllimitOpt"), QStringLiteral("  Forfait illimité"), 480, 2280, 1695, 195).in(back).ticked().tabAt(11),
-        option(QStringLiteral("ForfCustOpt"), {}, 480, 2640, 195, 195).in(back).tabAt(12),
-        button(QStringLiteral("Command3"), QStringLiteral("Position par défaut"), 1920, 4680, 1575, 495).in(back).disabled().tabAt(21),
-        button(QStringLiteral("Ancrable"), QStringLiteral("Déplacer la console"), 120, 4680, 1695, 495).in(back).disabled().tabAt(22),
-        check(QStringLiteral("WinLaunchChk"), QStringLiteral("  Lancer avec windows"), 240, 360, 2535, 255).in(preferences).ticked().tabAt(7),
-        check(QStringLiteral("PourcentChk"), QStringLiteral("  Afficher la barre de pourcentage "), 3480, 360, 2775, 255).in(preferences).ticked().tabAt(8),
-        check(QStringLiteral("ChkPop"), QStringLiteral("  Pop up toutes les 10 min"), 240, 720, 2415, 255).in(preferences).ticked().tabAt(23),
-        check(QStringLiteral("ChkTop"), QStringLiteral("  Toujours au premier plan"), 3480, 720, 2655, 255).in(preferences).tabAt(20),
-        check(QStringLiteral("ChkHide"), QStringLiteral("  Masquage total de la console"), 240, 1080, 2775, 255).in(preferences).tabAt(25),
+        option(names::unlimitedOption, QStringLiteral("  Forfait illimité"), 480, 2280, 1695, 195).in(back).ticked().tabAt(11),
+        option(names::packageOption, {}, 480, 2640, 195, 195).in(back).tabAt(12),
+        button(names::defaultPositionButton, QStringLiteral("Position par défaut"), 1920, 4680, 1575, 495).in(back).disabled().tabAt(21),
+        button(names::moveConsoleButton, QStringLiteral("Déplacer la console"), 120, 4680, 1695, 495).in(back).disabled().tabAt(22),
+        check(names::launchAtStartupCheck, QStringLiteral("  Lancer avec windows"), 240, 360, 2535, 255).in(preferences).ticked().tabAt(7),
+        check(names::percentBarCheck, QStringLiteral("  Afficher la barre de pourcentage "), 3480, 360, 2775, 255).in(preferences).ticked().tabAt(8),
+        check(names::popupCheck, QStringLiteral("  Pop up toutes les 10 min"), 240, 720, 2415, 255).in(preferences).ticked().tabAt(23),
+        check(names::onTopCheck, QStringLiteral("  Toujours au premier plan"), 3480, 720, 2655, 255).in(preferences).tabAt(20),
+        check(names::hideCompletelyCheck, QStringLiteral("  Masquage total de la console"), 240, 1080, 2775, 255).in(preferences).tabAt(25),
         label(QStringLiteral("Label3"), QStringLiteral("Langue:"), 3480, 1080, 735, 255).in(preferences).tabAt(9),
-        combo(QStringLiteral("LangageCombo"), QStringLiteral("Français"), 4200, 1080, 1575, 315)
+        combo(names::languageBox, QStringLiteral("Français"), 4200, 1080, 1575, 315)
             .in(preferences).listing({QStringLiteral("Français"), QStringLiteral("English")}).tabAt(10),
-        combo(QStringLiteral("List1"), QStringLiteral("1"), 600, 700, 855, 315).in(package).work().tabAt(18),
+        combo(names::hoursList, QStringLiteral("1"), 600, 700, 855, 315).in(package).work().tabAt(18),
         label(QStringLiteral("Label2"), QStringLiteral("heure(s) par mois"), 1560, 750, 1215, 255).in(package).tabAt(5),
-        label(QStringLiteral("TempsForfait"), {}, 4920, 900, 1575, 255).in(package).hidden().tabAt(19),
-        check(QStringLiteral("AlarmChk"), QStringLiteral(" Alerte de dépassement du forfait."), 240, 1080, 3495, 255).in(package).ticked().tabAt(6),
-        check(QStringLiteral("ChkIndivisible"), QStringLiteral("  Première minute indivisible"), 3480, 1080, 2895, 255).in(package).tabAt(24),
+        label(names::packageTimeLabel, {}, 4920, 900, 1575, 255).in(package).hidden().tabAt(19),
+        check(names::alarmCheck, QStringLiteral(" Alerte de dépassement du forfait."), 240, 1080, 3495, 255).in(package).ticked().tabAt(6),
+        check(names::indivisibleCheck, QStringLiteral("  Première minute indivisible"), 3480, 1080, 2895, 255).in(package).tabAt(24),
         label(QStringLiteral("Label4"), QStringLiteral("Remise a zéro automatique:"), 240, 1560, 2055, 255).in(package).tabAt(13),
-        combo(QStringLiteral("List2"), QStringLiteral("2"), 3480, 1900, 615, 315).in(package).work().tabAt(17),
+        combo(names::resetDayList, QStringLiteral("2"), 3480, 1900, 615, 315).in(package).work().tabAt(17),
         label(QStringLiteral("Label5"), QStringLiteral("de chaque mois"), 4200, 1950, 1215, 255).in(package).tabAt(14),
     };
     return w;
@@ -273,6 +277,7 @@ Window makeOptionsDialogDesign()
 
 Window makeAboutBoxDesign()
 {
+    namespace names = designed::aboutBox;
     Window w;
     w.name = QStringLiteral("Form3");
     w.caption = QStringLiteral("  A propos de Dialmeter");
@@ -283,27 +288,28 @@ Window makeAboutBoxDesign()
     const Colour blue = bgr(0xFF0000);
     w.controls = {
         // Replaced by the version when the box opens.
-        label(QStringLiteral("Label1"), QStringLiteral("Version"), 240, 240, 3855, 255).clear().work().tabAt(0),
-        label(QStringLiteral("Label3"), QString::fromLatin1(version::WebSite), 3480, 240, 1710, 195)
+        label(names::versionLabel, QStringLiteral("Version"), 240, 240, 3855, 255).clear().work().tabAt(0),
+        label(names::webSiteLink, QString::fromLatin1(version::WebSite), 3480, 240, 1710, 195)
             .ink(blue).hand().tip(QStringLiteral("Site web")).tabAt(3),
         label(QStringLiteral("Label2"),
               QStringLiteral("Merci de l'intéret que vous portez à mon soft.") + QString(35, QLatin1Char(' '))
                   + QStringLiteral("N'hésitez pas à me faire part de vos remarques, critiques ou suggestions:"),
               240, 600, 4815, 615)
             .clear().wrapped().tabAt(1),
-        label(QStringLiteral("Label4"), QString::fromLatin1(version::Contact), 2040, 1080, 1350, 195)
+        label(names::mailLink, QString::fromLatin1(version::Contact), 2040, 1080, 1350, 195)
             .centre().ink(blue).hand().tip(QStringLiteral("e-mail")).tabAt(4),
         label(QStringLiteral("Label5"), QStringLiteral("bla bla"), 240, 1440, 4815, 495).clear().tabAt(5),
         label(QStringLiteral("Label6"), QStringLiteral("( Ou si vous trouvez que les traductions actuelles craignent !!! )"),
               240, 1800, 4455, 255)
             .clear().tabAt(6),
-        button(QStringLiteral("Command1"), QStringLiteral("OK"), 1920, 2160, 1575, 375).tabAt(2),
+        button(names::okButton, QStringLiteral("OK"), 1920, 2160, 1575, 375).tabAt(2),
     };
     return w;
 }
 
 Window makePackageAlertDesign()
 {
+    namespace names = designed::packageAlert;
     Window w;
     w.name = QStringLiteral("Form4");
     w.caption = QStringLiteral("  Dialmeter");
@@ -315,13 +321,14 @@ Window makePackageAlertDesign()
         picture(QStringLiteral("Picture1"), 270, 240, 495, 615).showing(QStringLiteral(":/images/alert.png")).tabAt(0),
         label(QStringLiteral("Label1"), QStringLiteral("Attention, votre forfait internet est dépassé"), 990, 360, 2415, 615)
             .wrapped().tabAt(2),
-        button(QStringLiteral("Command1"), QStringLiteral("OK"), 1170, 960, 1335, 375).tabAt(1),
+        button(names::okButton, QStringLiteral("OK"), 1170, 960, 1335, 375).tabAt(1),
     };
     return w;
 }
 
 Window makeJournalViewerDesign()
 {
+    namespace names = designed::journalViewer;
     Window w;
     w.name = QStringLiteral("Form5");
     w.caption = QStringLiteral("   Journal des connexions");
@@ -330,15 +337,16 @@ Window makeJournalViewerDesign()
     w.clientHeight = 5145;
     w.centred = true;
     w.controls = {
-        list(QStringLiteral("List1"), 120, 120, 8295, 4350).tabAt(0),
-        button(QStringLiteral("Command1"), QStringLiteral("OK"), 7200, 4560, 1215, 495).tabAt(1),
-        button(QStringLiteral("Command2"), QStringLiteral("Effacer"), 5760, 4560, 1215, 495).tabAt(2),
+        list(names::entryList, 120, 120, 8295, 4350).tabAt(0),
+        button(names::okButton, QStringLiteral("OK"), 7200, 4560, 1215, 495).tabAt(1),
+        button(names::eraseButton, QStringLiteral("Effacer"), 5760, 4560, 1215, 495).tabAt(2),
     };
     return w;
 }
 
 Window makePopupDesign()
 {
+    namespace names = designed::popup;
     Window w;
     w.name = QStringLiteral("Form6");
     w.caption = QStringLiteral("Form6");
@@ -348,13 +356,13 @@ Window makePopupDesign()
     w.icon = false;
     w.back = Colour::activeBorder();
     w.controls = {
-        label(QStringLiteral("Label1"), QStringLiteral("  Dialmeter"), 0, 0, 3615, 255)
+        label(names::titleLabel, QStringLiteral("  Dialmeter"), 0, 0, 3615, 255)
             .with({QStringLiteral("Arial"), 12, true}).ink(Colour::fromRgb(0xFFFFFF)).on(Colour::highlight()).tabAt(0),
         shape(QStringLiteral("Shape1"), 0, 240, 3495, 495).framed(Colour::highlight(), 5).on(Colour::fromRgb(0xFFFFFF)),
-        label(QStringLiteral("Label4"), QStringLiteral("Total: "), 120, 360, 495, 255).clear().tabAt(3),
-        label(QStringLiteral("Label2"), QStringLiteral("10:00:12"), 600, 360, 855, 255).clear().work().tabAt(1),
-        label(QStringLiteral("Label5"), {}, 1440, 360, 2505, 255).clear().tabAt(4),
-        label(QStringLiteral("Label3"), {}, 0, 0, 3615, 855).clear().tabAt(2),
+        label(names::totalHeading, QStringLiteral("Total: "), 120, 360, 495, 255).clear().tabAt(3),
+        label(names::totalLabel, QStringLiteral("10:00:12"), 600, 360, 855, 255).clear().work().tabAt(1),
+        label(names::sinceLabel, {}, 1440, 360, 2505, 255).clear().tabAt(4),
+        label(names::clickSurface, {}, 0, 0, 3615, 855).clear().tabAt(2),
     };
     return w;
 }
@@ -377,6 +385,7 @@ Window makeTransparencyHolderDesign()
 // made from the hidden text holders below the visible area.
 Window makePeriodOutlookDesign()
 {
+    namespace names = designed::periodOutlook;
     Window w;
     w.name = QStringLiteral("Form8");
     w.caption = QStringLiteral("  Bilan de la période");
@@ -392,17 +401,17 @@ Window makePeriodOutlookDesign()
         return label(n, text, 240, top, 6120, 255).hidden();
     };
     w.controls = {
-        sentence(QStringLiteral("Label1"), 240, 255).tabAt(0),
-        sentence(QStringLiteral("Label2"), 600, 255).tabAt(1),
-        progressBar(QStringLiteral("Bar1"), 240, 930, 6120, 255).tabAt(2),
-        sentence(QStringLiteral("Label3"), 1320, 255).tabAt(3),
-        sentence(QStringLiteral("Label4"), 1680, 435).tabAt(4),
-        sentence(QStringLiteral("Label5"), 2160, 435).tabAt(5),
+        sentence(names::periodSentence, 240, 255).tabAt(0),
+        sentence(names::usedSentence, 600, 255).tabAt(1),
+        progressBar(names::shareBar, 240, 930, 6120, 255).tabAt(2),
+        sentence(names::leftSentence, 1320, 255).tabAt(3),
+        sentence(names::paceSentence, 1680, 435).tabAt(4),
+        sentence(names::verdictSentence, 2160, 435).tabAt(5),
         frame(warnings, QStringLiteral("Avertissements "), 240, 2700, 6120, 855).tabAt(6),
         label(QStringLiteral("Label6"), QStringLiteral("Avertir à (% du forfait) :"), 240, 390, 2415, 255).in(warnings).tabAt(7),
-        textBox(QStringLiteral("Text1"), 2700, 330, 1695, 315).in(warnings).tabAt(8),
-        button(QStringLiteral("Command2"), QStringLiteral("Appliquer"), 4560, 300, 1335, 375).in(warnings).tabAt(9),
-        button(QStringLiteral("Command1"), QStringLiteral("OK"), 5025, 3720, 1335, 375).tabAt(10),
+        textBox(names::thresholdsField, 2700, 330, 1695, 315).in(warnings).tabAt(8),
+        button(names::applyButton, QStringLiteral("Appliquer"), 4560, 300, 1335, 375).in(warnings).tabAt(9),
+        button(names::okButton, QStringLiteral("OK"), 5025, 3720, 1335, 375).tabAt(10),
         holder(QStringLiteral("Période"), QStringLiteral("Du %1 au %2 : %3 jour(s) restant(s), aujourd'hui compris."), 4560),
         holder(QStringLiteral("Utilisé"), QStringLiteral("Utilisé : %1 sur %2 (%3 %)."), 4560),
         holder(QStringLiteral("SansForfait"), QStringLiteral("Utilisé : %1, sans forfait."), 4560),
@@ -421,6 +430,7 @@ Window makePeriodOutlookDesign()
 
 Window makeYearChartDesign()
 {
+    namespace names = designed::yearChart;
     Window w;
     w.name = QStringLiteral("Form9");
     w.caption = QStringLiteral("  Graphique de l'année");
@@ -433,10 +443,10 @@ Window makeYearChartDesign()
     };
     w.controls = {
         label(QStringLiteral("Label1"), QStringLiteral("Année :"), 240, 300, 1215, 255).tabAt(0),
-        combo(QStringLiteral("Combo1"), {}, 1440, 240, 1455, 315).tabAt(1),
-        picture(QStringLiteral("Picture1"), 120, 720, 10560, 5760).tabAt(2),
-        button(QStringLiteral("Command1"), QStringLiteral("Enregistrer l'image…"), 6960, 6660, 2175, 375).tabAt(3),
-        button(QStringLiteral("Command2"), QStringLiteral("Fermer"), 9270, 6660, 1335, 375).tabAt(4),
+        combo(names::yearBox, {}, 1440, 240, 1455, 315).tabAt(1),
+        picture(names::chartPlace, 120, 720, 10560, 5760).tabAt(2),
+        button(names::saveButton, QStringLiteral("Enregistrer l'image…"), 6960, 6660, 2175, 375).tabAt(3),
+        button(names::closeButton, QStringLiteral("Fermer"), 9270, 6660, 1335, 375).tabAt(4),
         holder(QStringLiteral("Titre"), QStringLiteral("Connexions de %1")),
         holder(QStringLiteral("Heures"), QStringLiteral("Heures")),
         holder(QStringLiteral("Forfait"), QStringLiteral("Forfait")),

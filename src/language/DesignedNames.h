@@ -2,9 +2,10 @@
 #pragma once
 
 // The designed names of the controls the program reaches, by window, under
-// English names. Language files address the controls by these names: the
-// names themselves are data and never change. The windows reach the controls
-// through typed accessors built on these.
+// English names. The catalogue declares those controls with these names, and
+// language files address them by the same: the names themselves are data and
+// never change. The windows reach the controls through typed accessors built
+// on these.
 namespace designed {
 
 namespace optionsDialog {
