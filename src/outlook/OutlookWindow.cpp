@@ -5,6 +5,7 @@
 #include "PeriodOutlook.h"
 #include "ThresholdWarnings.h"
 #include "Thresholds.h"
+#include "language/DesignedNames.h"
 #include "metering/Meter.h"
 
 #include <QLabel>
@@ -23,29 +24,34 @@ OutlookWindow::OutlookWindow(const Meter &meter, ThresholdWarnings &warnings)
             if (isVisible())
                 refresh();
         });
-    connect(control<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this, &QWidget::close);
-    connect(control<QPushButton>(QStringLiteral("Command2")), &QPushButton::clicked, this,
-            &OutlookWindow::applyThresholds);
-    connect(control<QLineEdit>(QStringLiteral("Text1")), &QLineEdit::returnPressed, this,
-            &OutlookWindow::applyThresholds);
+    connect(okButton(), &QPushButton::clicked, this, &QWidget::close);
+    connect(applyButton(), &QPushButton::clicked, this, &OutlookWindow::applyThresholds);
+    connect(thresholdsField(), &QLineEdit::returnPressed, this, &OutlookWindow::applyThresholds);
 }
 
-void OutlookWindow::setSentence(const QString &label, const QString &text)
-{
-    control<QLabel>(label)->setText(text);
-}
+namespace names = designed::periodOutlook;
+
+QLabel *OutlookWindow::periodSentence() const { return control<QLabel>(names::periodSentence); }
+QLabel *OutlookWindow::usedSentence() const { return control<QLabel>(names::usedSentence); }
+QProgressBar *OutlookWindow::shareBar() const { return control<QProgressBar>(names::shareBar); }
+QLabel *OutlookWindow::leftSentence() const { return control<QLabel>(names::leftSentence); }
+QLabel *OutlookWindow::paceSentence() const { return control<QLabel>(names::paceSentence); }
+QLabel *OutlookWindow::verdictSentence() const { return control<QLabel>(names::verdictSentence); }
+QLineEdit *OutlookWindow::thresholdsField() const { return control<QLineEdit>(names::thresholdsField); }
+QPushButton *OutlookWindow::applyButton() const { return control<QPushButton>(names::applyButton); }
+QPushButton *OutlookWindow::okButton() const { return control<QPushButton>(names::okButton); }
 
 void OutlookWindow::refresh()
 {
     const PeriodOutlook o = PeriodOutlook::of(meter_);
     const OutlookSentences sentences = OutlookSentences::of(o, [this](const QString &name) { return holder(name); });
-    setSentence(QStringLiteral("Label1"), sentences.period);
-    setSentence(QStringLiteral("Label2"), sentences.used);
-    setSentence(QStringLiteral("Label3"), sentences.left);
-    setSentence(QStringLiteral("Label4"), sentences.pace);
-    setSentence(QStringLiteral("Label5"), sentences.verdict);
+    periodSentence()->setText(sentences.period);
+    usedSentence()->setText(sentences.used);
+    leftSentence()->setText(sentences.left);
+    paceSentence()->setText(sentences.pace);
+    verdictSentence()->setText(sentences.verdict);
 
-    auto *bar = control<QProgressBar>(QStringLiteral("Bar1"));
+    QProgressBar *bar = shareBar();
     bar->setVisible(o.hasPackage());
     if (o.hasPackage()) {
         bar->setValue(static_cast<int>(qMin<qint64>(o.sharePercent, 100)));
@@ -56,7 +62,7 @@ void OutlookWindow::refresh()
 
 void OutlookWindow::applyThresholds()
 {
-    auto *field = control<QLineEdit>(QStringLiteral("Text1"));
+    QLineEdit *field = thresholdsField();
     QString error;
     if (!warnings_.setThresholds(field->text(), &error)) {
         emit refused(error);
@@ -67,7 +73,7 @@ void OutlookWindow::applyThresholds()
 
 void OutlookWindow::showEvent(QShowEvent *event)
 {
-    control<QLineEdit>(QStringLiteral("Text1"))->setText(thresholds::text(warnings_.thresholds()));
+    thresholdsField()->setText(thresholds::text(warnings_.thresholds()));
     refresh();
     CatalogueWindow::showEvent(event);
 }

@@ -4,6 +4,10 @@
 #include "language/CatalogueWindow.h"
 
 class Meter;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
 class ThresholdWarnings;
 
 // The period outlook ("Form8"): the period's figures in plain sentences and a
@@ -20,6 +24,18 @@ public:
     // there to be put right.
     void applyThresholds();
 
+    // The sentences, in the window's order, with the bar of the package's
+    // share after the second.
+    QLabel *periodSentence() const;
+    QLabel *usedSentence() const;
+    QProgressBar *shareBar() const;
+    QLabel *leftSentence() const;
+    QLabel *paceSentence() const;
+    QLabel *verdictSentence() const;
+    QLineEdit *thresholdsField() const;
+    QPushButton *applyButton() const;
+    QPushButton *okButton() const;
+
 signals:
     // The typed thresholds were refused: the message says why.
     void refused(const QString &message);
@@ -30,7 +46,6 @@ protected:
 private:
     // The text of a text holder: a sentence with its places for the figures.
     QString holder(const QString &name) const { return labelText(name); }
-    void setSentence(const QString &label, const QString &text);
 
     const Meter &meter_;
     ThresholdWarnings &warnings_;

@@ -28,12 +28,13 @@ struct Outlook : ConsoleFixture {
     QStringList sentences() const
     {
         QStringList texts;
-        for (const char *label : {"Label1", "Label2", "Label3", "Label4", "Label5"})
-            texts << window.control<QLabel>(QString::fromLatin1(label))->text();
+        for (const QLabel *label : {window.periodSentence(), window.usedSentence(), window.leftSentence(),
+                                    window.paceSentence(), window.verdictSentence()})
+            texts << label->text();
         return texts;
     }
-    QProgressBar *bar() const { return window.control<QProgressBar>(QStringLiteral("Bar1")); }
-    QLineEdit *field() const { return window.control<QLineEdit>(QStringLiteral("Text1")); }
+    QProgressBar *bar() const { return window.shareBar(); }
+    QLineEdit *field() const { return window.thresholdsField(); }
 
     OutlookWindow window{meter, controller.warnings()};
 };
@@ -125,7 +126,7 @@ void TestOutlookWindow::followsTheMeterWhileShown()
     o.window.show();
     o.meter.setCounters(secondsOf("06:00:00"), o.meter.dayTotal(), o.meter.userMonth());
     QCOMPARE(o.sentences().at(1), QStringLiteral("Utilisé : 06:00:00 sur 20:00:00 (30 %)."));
-    o.window.control<QPushButton>(QStringLiteral("Command1"))->click();
+    o.window.okButton()->click();
     QVERIFY(o.window.isHidden());
     // Hidden, it is left as it was until shown again.
     o.meter.setCounters(secondsOf("07:00:00"), o.meter.dayTotal(), o.meter.userMonth());
@@ -166,7 +167,7 @@ void TestOutlookWindow::thresholdsField()
     QCOMPARE(o.field()->text(), QStringLiteral("70,95"));
 
     o.field()->setText(QStringLiteral("70,120"));
-    o.window.control<QPushButton>(QStringLiteral("Command2"))->click();
+    o.window.applyButton()->click();
     QCOMPARE(refused.size(), 1);
     QVERIFY(refused.first().first().toString().contains(QStringLiteral("« 70,120 »")));
     QCOMPARE(o.get("Options\\Seuils"), QStringLiteral("70,95"));
