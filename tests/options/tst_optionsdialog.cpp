@@ -27,19 +27,20 @@ struct Dialog : ConsoleFixture {
         run();
         dialog.reload();
     }
-    template <typename T>
-    T *control(const char *name) { return dialog.control<T>(QString::fromLatin1(name)); }
-    void click(const char *name)
+    static void click(QAbstractButton *button)
     {
-        auto *button = control<QAbstractButton>(name);
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
     }
     OptionsLogic logic{core, meter, [this] { controller.applyLanguageAndOptions(); }};
     OptionsDialog dialog{logic, language};
 };
 
+// One of the dialog's lists.
+using ListOf = QComboBox *(OptionsDialog::*)() const;
 
 } // namespace
+
+Q_DECLARE_METATYPE(ListOf)
 
 class TestOptionsDialog : public QObject {
     Q_OBJECT
@@ -64,12 +65,12 @@ void TestOptionsDialog::firstRun()
 {
     Dialog d(true);
     QVERIFY(d.dialog.isVisible());
-    QVERIFY(!d.control<QWidget>("Command2")->isEnabled());
-    QVERIFY(!d.control<QWidget>("AlarmChk")->isEnabled());
-    QVERIFY(d.control<QRadioButton>("IllimitOpt")->isChecked());
-    QCOMPARE(d.control<QComboBox>("List1")->currentText(), QStringLiteral("1"));
-    QCOMPARE(d.control<QComboBox>("List2")->currentText(), QStringLiteral("2"));
-    d.click("Command1");
+    QVERIFY(!d.dialog.cancelButton()->isEnabled());
+    QVERIFY(!d.dialog.alarmCheck()->isEnabled());
+    QVERIFY(d.dialog.unlimitedOption()->isChecked());
+    QCOMPARE(d.dialog.hoursList()->currentText(), QStringLiteral("1"));
+    QCOMPARE(d.dialog.resetDayList()->currentText(), QStringLiteral("2"));
+    d.click(d.dialog.okButton());
     QVERIFY(!d.dialog.isVisible());
     QCOMPARE(d.get("Options\\FirstBoot"), QStringLiteral("0"));
     QCOMPARE(d.view.consoleShown, 1);
@@ -80,31 +81,31 @@ void TestOptionsDialog::listsAreFilledOnce()
 {
     Dialog d(false);
     d.dialog.reload();
-    QCOMPARE(d.control<QComboBox>("List1")->count(), 150);
-    QCOMPARE(d.control<QComboBox>("List2")->count(), 27);
-    QCOMPARE(d.control<QComboBox>("List1")->itemText(149), QStringLiteral("150"));
-    QCOMPARE(d.control<QComboBox>("List2")->itemText(0), QStringLiteral("2"));
-    QVERIFY(d.control<QWidget>("Command2")->isEnabled());
+    QCOMPARE(d.dialog.hoursList()->count(), 150);
+    QCOMPARE(d.dialog.resetDayList()->count(), 27);
+    QCOMPARE(d.dialog.hoursList()->itemText(149), QStringLiteral("150"));
+    QCOMPARE(d.dialog.resetDayList()->itemText(0), QStringLiteral("2"));
+    QVERIFY(d.dialog.cancelButton()->isEnabled());
 }
 
 void TestOptionsDialog::typedTextsAreKeptAndAddNoItem_data()
 {
-    QTest::addColumn<QString>("box");
+    QTest::addColumn<ListOf>("box");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("items");
-    QTest::addRow("hours, a fraction") << "List1" << "7.5" << 150;
-    QTest::addRow("hours, a listed beginning") << "List1" << "1" << 150;
-    QTest::addRow("day") << "List2" << "31" << 27;
-    QTest::addRow("language") << "LangageCombo" << "Eng" << 2;
+    QTest::addRow("hours, a fraction") << &OptionsDialog::hoursList << "7.5" << 150;
+    QTest::addRow("hours, a listed beginning") << &OptionsDialog::hoursList << "1" << 150;
+    QTest::addRow("day") << &OptionsDialog::resetDayList << "31" << 27;
+    QTest::addRow("language") << &OptionsDialog::languageBox << "Eng" << 2;
 }
 
 void TestOptionsDialog::typedTextsAreKeptAndAddNoItem()
 {
-    QFETCH(QString, box);
+    QFETCH(ListOf, box);
     QFETCH(QString, typed);
     QFETCH(int, items);
     Dialog d(false);
-    auto *combo = d.dialog.control<QComboBox>(box);
+    QComboBox *combo = (d.dialog.*box)();
     combo->setFocus();
     combo->clearEditText();
     QTest::keyClicks(combo, typed);
@@ -117,9 +118,9 @@ void TestOptionsDialog::refusedOkWritesNothing()
 {
     Dialog d(false);
     QSignalSpy refused(&d.dialog, &OptionsDialog::refused);
-    d.control<QRadioButton>("ForfCustOpt")->setChecked(true);
-    d.control<QComboBox>("List1")->setCurrentText("trois");
-    d.click("Command1");
+    d.dialog.packageOption()->setChecked(true);
+    d.dialog.hoursList()->setCurrentText("trois");
+    d.click(d.dialog.okButton());
     QCOMPARE(refused.count(), 1);
     QVERIFY(refused.front().front().toString().contains("trois"));
     QVERIFY(d.dialog.isVisible());
@@ -137,7 +138,7 @@ void TestOptionsDialog::closingFromTheTitleBar()
 {
     QFETCH(bool, firstRun);
     Dialog d(firstRun);
-    d.click("RazCustOpt");
+    d.click(d.dialog.resetDayOption());
     const int shown = d.view.consoleShown;
     QVERIFY(d.dialog.close());
     QVERIFY(!d.dialog.isVisible());
@@ -150,33 +151,35 @@ void TestOptionsDialog::closingFromTheTitleBar()
 void TestOptionsDialog::controlEvents()
 {
     Dialog d(false);
-    d.click("ForfCustOpt");
-    QVERIFY(d.control<QWidget>("AlarmChk")->isEnabled());
-    d.click("IllimitOpt");
-    QVERIFY(!d.control<QWidget>("AlarmChk")->isEnabled());
-    QTest::mouseClick(d.control<QComboBox>("List1")->lineEdit(), Qt::LeftButton);
-    QTRY_VERIFY(d.control<QRadioButton>("ForfCustOpt")->isChecked());
-    QVERIFY(d.control<QWidget>("AlarmChk")->isEnabled());
-    QTest::mouseClick(d.control<QComboBox>("List2")->lineEdit(), Qt::LeftButton);
-    QTRY_VERIFY(d.control<QRadioButton>("RazCustOpt")->isChecked());
-    QVERIFY(d.control<QRadioButton>("ForfCustOpt")->isChecked()); // the other group keeps its choice
+    d.click(d.dialog.packageOption());
+    QVERIFY(d.dialog.alarmCheck()->isEnabled());
+    d.click(d.dialog.unlimitedOption());
+    QVERIFY(!d.dialog.alarmCheck()->isEnabled());
+    QTest::mouseClick(d.dialog.hoursList()->lineEdit(), Qt::LeftButton);
+    QTRY_VERIFY(d.dialog.packageOption()->isChecked());
+    QVERIFY(d.dialog.alarmCheck()->isEnabled());
+    QTest::mouseClick(d.dialog.resetDayList()->lineEdit(), Qt::LeftButton);
+    QTRY_VERIFY(d.dialog.resetDayOption()->isChecked());
+    QVERIFY(d.dialog.packageOption()->isChecked()); // the other group keeps its choice
 }
 
 void TestOptionsDialog::listsChooseOnlyWhenUsed_data()
 {
     QTest::addColumn<QString>("how");
+    QTest::addColumn<ListOf>("list");
     QTest::addColumn<bool>("package");
     QTest::addColumn<bool>("day");
-    QTest::addRow("Tab through every control") << "tab" << false << false;
-    QTest::addRow("type hours") << "type List1" << true << false;
-    QTest::addRow("type a day") << "type List2" << false << true;
-    QTest::addRow("pick hours") << "pick List1" << true << false;
-    QTest::addRow("pick a day") << "pick List2" << false << true;
+    QTest::addRow("Tab through every control") << "tab" << ListOf() << false << false;
+    QTest::addRow("type hours") << "type" << &OptionsDialog::hoursList << true << false;
+    QTest::addRow("type a day") << "type" << &OptionsDialog::resetDayList << false << true;
+    QTest::addRow("pick hours") << "pick" << &OptionsDialog::hoursList << true << false;
+    QTest::addRow("pick a day") << "pick" << &OptionsDialog::resetDayList << false << true;
 }
 
 void TestOptionsDialog::listsChooseOnlyWhenUsed()
 {
     QFETCH(QString, how);
+    QFETCH(ListOf, list);
     QFETCH(bool, package);
     QFETCH(bool, day);
     Dialog d(false);
@@ -189,18 +192,18 @@ void TestOptionsDialog::listsChooseOnlyWhenUsed()
             QTest::keyClick(focused, Qt::Key_Tab);
         }
     } else {
-        auto *list = d.control<QComboBox>(how.section(' ', 1).toLatin1().constData());
-        list->setFocus(Qt::TabFocusReason);
-        if (how.startsWith("type"))
-            QTest::keyClicks(list->lineEdit(), "5");
+        QComboBox *box = (d.dialog.*list)();
+        box->setFocus(Qt::TabFocusReason);
+        if (how == "type")
+            QTest::keyClicks(box->lineEdit(), "5");
         else
-            QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(box, Qt::Key_Down);
     }
-    QCOMPARE(d.control<QRadioButton>("ForfCustOpt")->isChecked(), package);
-    QCOMPARE(d.control<QRadioButton>("IllimitOpt")->isChecked(), !package);
-    QCOMPARE(d.control<QWidget>("AlarmChk")->isEnabled(), package);
-    QCOMPARE(d.control<QRadioButton>("RazCustOpt")->isChecked(), day);
-    QCOMPARE(d.control<QRadioButton>("Raz1erOpt")->isChecked(), !day);
+    QCOMPARE(d.dialog.packageOption()->isChecked(), package);
+    QCOMPARE(d.dialog.unlimitedOption()->isChecked(), !package);
+    QCOMPARE(d.dialog.alarmCheck()->isEnabled(), package);
+    QCOMPARE(d.dialog.resetDayOption()->isChecked(), day);
+    QCOMPARE(d.dialog.firstOfMonthOption()->isChecked(), !day);
 }
 
 void TestOptionsDialog::movingButtonCaption_data()
@@ -225,16 +228,16 @@ void TestOptionsDialog::movingButtonCaption()
         d.controller.applyLanguageAndOptions();
         d.dialog.reload();
     }
-    QCOMPARE(d.control<QPushButton>("Ancrable")->text(), move);
-    d.click("Ancrable");
-    QCOMPARE(d.control<QPushButton>("Ancrable")->text(), end);
+    QCOMPARE(d.dialog.moveConsoleButton()->text(), move);
+    d.click(d.dialog.moveConsoleButton());
+    QCOMPARE(d.dialog.moveConsoleButton()->text(), end);
     QCOMPARE(d.get("Options\\Ancrage"), QStringLiteral("0"));
     // Opened again, it still says what the next press does.
     d.dialog.hide();
     d.dialog.reload();
-    QCOMPARE(d.control<QPushButton>("Ancrable")->text(), end);
-    d.click("Ancrable");
-    QCOMPARE(d.control<QPushButton>("Ancrable")->text(), move);
+    QCOMPARE(d.dialog.moveConsoleButton()->text(), end);
+    d.click(d.dialog.moveConsoleButton());
+    QCOMPARE(d.dialog.moveConsoleButton()->text(), move);
     QCOMPARE(d.get("Options\\Ancrage"), QStringLiteral("1"));
 }
 
@@ -247,8 +250,8 @@ void TestOptionsDialog::aboutBoxShowsTheVersionAfterTheLanguage()
     AboutBox about(language);
     QCOMPARE(about.windowTitle(), QStringLiteral("About"));
     QCOMPARE(about.control<QLabel>("Label5")->text(), QStringLiteral("Counts your time"));
-    QCOMPARE(about.control<QLabel>("Label1")->text(), QStringLiteral("Dialmeter v3.6.2"));
-    QVERIFY(about.control<QLabel>("Label3")->font().underline());
+    QCOMPARE(about.versionLabel()->text(), QStringLiteral("Dialmeter v3.6.2"));
+    QVERIFY(about.webSiteLink()->font().underline());
 }
 
 void TestOptionsDialog::alertOkShowsTheIndicator()
@@ -264,7 +267,7 @@ void TestOptionsDialog::alertOkShowsTheIndicator()
     QObject::connect(alert, &AlertWindow::acknowledged, &console, &ConsoleWindow::showPackageIndicator);
     QPointer<AlertWindow> watched(alert);
     alert->show();
-    QTest::mouseClick(alert->control<QPushButton>("Command1"), Qt::LeftButton);
+    QTest::mouseClick(alert->okButton(), Qt::LeftButton);
     QVERIFY(console.control<QWidget>("Picture1")->isVisible());
     QTRY_VERIFY(!watched); // closed and destroyed
 }

@@ -138,10 +138,10 @@ void TestTrayForm::withoutANotificationServiceThePopupShowsTheFigures()
     Windows w;
     w.core.setCompositorPlaces(true);
     w.animation.startPopup();
-    CatalogueWindow *popup = w.tray.popupWindow();
+    PopupWindow *popup = w.tray.popupWindow();
     QVERIFY(popup);
     QTRY_VERIFY(popup->isVisible());
-    QCOMPARE(popup->control<QLabel>(QStringLiteral("Label2"))->text(), durationText(w.meter.monthTotal()));
+    QCOMPARE(popup->totalLabel()->text(), durationText(w.meter.monthTotal()));
 }
 
 void TestTrayForm::typedYearIsTakenAsTyped()
@@ -150,7 +150,7 @@ void TestTrayForm::typedYearIsTakenAsTyped()
     w.tray.show();
     w.tray.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w.tray));
-    auto *years = w.tray.control<QComboBox>(QStringLiteral("Combo1"));
+    QComboBox *years = w.tray.yearBox();
     years->setFocus();
     years->clearEditText();
     // "2003" in the list begins with "200": nothing completes the typed text.
@@ -158,7 +158,7 @@ void TestTrayForm::typedYearIsTakenAsTyped()
     QTest::keyClick(years, Qt::Key_Return);
     QCOMPARE(years->currentText(), QStringLiteral("200"));
     QCOMPARE(years->count(), 4);
-    const QAbstractItemModel *lines = w.tray.control<QListView>(QStringLiteral("List1"))->model();
+    const QAbstractItemModel *lines = w.tray.reportList()->model();
     QVERIFY(lines->rowCount() > 0);
     QVERIFY(lines->index(0, 0).data().toString().endsWith(QStringLiteral(" 200 :")));
 }
