@@ -12,7 +12,7 @@ seconds=${1:-60}
 targets=(fuzz_duration fuzz_ini fuzz_journal fuzz_storepath)
 
 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDIALMETER_FUZZ=ON \
-  -DDIALMETER_TESTS=OFF -DDIALMETER_BENCH=OFF >/dev/null
+  -DDIALMETER_TESTS=OFF -DDIALMETER_BENCH=OFF -DDIALMETER_WERROR=ON >/dev/null
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}"
 
 mkdir -p build-fuzz/artifacts

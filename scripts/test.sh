@@ -3,7 +3,8 @@
 # Builds everything and runs every test, twice: in a normal build and in a build
 # with AddressSanitizer and UndefinedBehaviorSanitizer; then runs each fuzz target
 # for a minute, and the Windows layer's test (cross-built, under Wine). Installs
-# what is missing.
+# what is missing. Warnings are errors, and the tests that change the machine
+# (users, packages, sysctls, network links) run too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
@@ -13,7 +14,7 @@ jobs=$(nproc)
 run_suite() { # build folder, extra cmake arguments...
   local dir=$1
   shift
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDIALMETER_WERROR=ON -DDIALMETER_SYSTEM_TESTS=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
