@@ -14,11 +14,11 @@
 #include "metering/LinkProbe.h"
 #include "metering/Meter.h"
 #include "records/Journal.h"
-#include "store/Clock.h"
+#include "system/Clock.h"
 #include "store/SettingsStore.h"
 #include "store/SqliteStoreBackend.h"
-#include "store/StartupEntry.h"
-#include "store/SystemIdentity.h"
+#include "system/StartupEntry.h"
+#include "system/SystemIdentity.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

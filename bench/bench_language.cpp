@@ -5,7 +5,7 @@
 
 #include "BenchMeter.h"
 #include "app/WindowSet.h"
-#include "language/Catalogue.h"
+#include "catalogue/Catalogue.h"
 #include "language/Language.h"
 #include "options/OptionsLogic.h"
 

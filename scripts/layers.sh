@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The source folders are layers, each using only those below it:
-#   store ← language ← metering ← records, outlook ← console ← options, tray ← app, tools
+#   system ← store ← language ← catalogue, metering ← records, outlook ← console ← options, tray ← app, tools
 # Folders on one line of that chain do not use each other. Names every include
 # of src/ that goes against it, and fails when there is one.
 set -euo pipefail
@@ -9,13 +9,14 @@ cd "$(dirname "$0")/../src"
 
 rank() { # folder
   case $1 in
-    store) echo 0 ;;
-    language) echo 1 ;;
-    metering) echo 2 ;;
-    records | outlook) echo 3 ;;
-    console) echo 4 ;;
-    options | tray) echo 5 ;;
-    app | tools) echo 6 ;;
+    system) echo 0 ;;
+    store) echo 1 ;;
+    language) echo 2 ;;
+    catalogue | metering) echo 3 ;;
+    records | outlook) echo 4 ;;
+    console) echo 5 ;;
+    options | tray) echo 6 ;;
+    app | tools) echo 7 ;;
     *) echo unknown ;;
   esac
 }

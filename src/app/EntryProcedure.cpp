@@ -4,7 +4,7 @@
 #include "records/Journal.h"
 #include "store/Schema.h"
 #include "store/SettingsStore.h"
-#include "store/SystemIdentity.h"
+#include "system/SystemIdentity.h"
 #include "store/UserSlots.h"
 
 namespace {

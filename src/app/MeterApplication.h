@@ -2,7 +2,7 @@
 #pragma once
 
 #include "metering/ConnectionProbe.h"
-#include "store/Clock.h"
+#include "system/Clock.h"
 #include "QuitSignals.h"
 #include "store/StoreBackend.h"
 

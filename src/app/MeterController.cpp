@@ -6,7 +6,7 @@
 #include "language/Language.h"
 #include "language/LanguageTargets.h"
 #include "metering/Meter.h"
-#include "store/LaunchAtStartup.h"
+#include "app/LaunchAtStartup.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "store/DisplayPlatform.h"
+#include "system/DisplayPlatform.h"
 #include "MeterApplication.h"
-#include "store/Version.h"
+#include "system/Version.h"
 
 #include <QApplication>
 

@@ -3,7 +3,7 @@
 
 #include "ConsoleCore.h"
 #include "ConsoleView.h"
-#include "language/Twips.h"
+#include "catalogue/Twips.h"
 #include "store/Schema.h"
 #include "store/SettingsStore.h"
 

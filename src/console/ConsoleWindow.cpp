@@ -3,9 +3,9 @@
 
 #include "ConsoleCore.h"
 #include "SkinShape.h"
-#include "language/ToolWindows.h"
-#include "language/Twips.h"
-#include "store/DisplayPlatform.h"
+#include "catalogue/ToolWindows.h"
+#include "catalogue/Twips.h"
+#include "system/DisplayPlatform.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 
 #include "IniFile.h"
 #include "TranslationTarget.h"
-#include "store/DataFile.h"
+#include "system/DataFile.h"
 #include "store/NameFolding.h"
 #include "store/Schema.h"
 #include "store/SettingsStore.h"

@@ -6,7 +6,7 @@
 #include "Meter.h"
 #include "ResetRule.h"
 #include "language/Language.h"
-#include "store/Clock.h"
+#include "system/Clock.h"
 #include "store/Schema.h"
 #include "store/SettingsStore.h"
 #include "store/UserSlots.h"

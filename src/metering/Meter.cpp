@@ -5,10 +5,10 @@
 #include "ConnectionProbe.h"
 #include "DurationText.h"
 #include "language/Language.h"
-#include "store/Clock.h"
+#include "system/Clock.h"
 #include "store/Schema.h"
 #include "store/SettingsStore.h"
-#include "store/SystemIdentity.h"
+#include "system/SystemIdentity.h"
 #include "store/UserSlots.h"
 #include "UnsavedSeconds.h"
 

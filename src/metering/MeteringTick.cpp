@@ -3,7 +3,7 @@
 
 #include "ConnectionProbe.h"
 #include "Meter.h"
-#include "store/Clock.h"
+#include "system/Clock.h"
 
 MeteringTick::MeteringTick(Meter &meter)
     : meter_(meter)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "UnsavedSeconds.h"
 
-#include "store/DataFolder.h"
+#include "system/DataFolder.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AboutBox.h"
 
-#include "language/DesignedNames.h"
+#include "catalogue/DesignedNames.h"
 #include "language/Language.h"
-#include "store/Version.h"
+#include "system/Version.h"
 
 #include <QLabel>
 #include <QMouseEvent>

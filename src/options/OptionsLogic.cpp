@@ -8,7 +8,7 @@
 #include "metering/DurationText.h"
 #include "metering/Meter.h"
 #include "metering/ResetRule.h"
-#include "store/Clock.h"
+#include "system/Clock.h"
 #include "store/NameFolding.h"
 #include "store/Schema.h"
 #include "store/SettingsStore.h"

@@ -5,7 +5,7 @@
 #include "PeriodOutlook.h"
 #include "ThresholdWarnings.h"
 #include "Thresholds.h"
-#include "language/DesignedNames.h"
+#include "catalogue/DesignedNames.h"
 #include "metering/Meter.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "language/CatalogueWindow.h"
+#include "catalogue/CatalogueWindow.h"
 
 class Meter;
 class QLabel;

@@ -3,7 +3,7 @@
 
 #include "metering/DurationText.h"
 #include "metering/Meter.h"
-#include "store/Clock.h"
+#include "system/Clock.h"
 
 namespace {
 constexpr qint64 SecondsPerDay = 24 * 3600;

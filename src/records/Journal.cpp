@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Journal.h"
 
-#include "store/Clock.h"
-#include "store/DataFile.h"
-#include "store/DataFolder.h"
+#include "system/Clock.h"
+#include "system/DataFile.h"
+#include "system/DataFolder.h"
 #include "PrintLine.h"
 #include "metering/DateText.h"
 

@@ -2,7 +2,7 @@
 #include "JournalItems.h"
 
 #include "language/IniFile.h"
-#include "store/DataFile.h"
+#include "system/DataFile.h"
 
 #include <QFile>
 #include <QFileInfo>

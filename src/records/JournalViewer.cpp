@@ -3,7 +3,7 @@
 
 #include "Journal.h"
 #include "JournalModel.h"
-#include "language/DesignedNames.h"
+#include "catalogue/DesignedNames.h"
 #include "language/Language.h"
 
 #include <QCloseEvent>

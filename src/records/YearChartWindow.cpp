@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "YearChartWindow.h"
 
-#include "language/DesignedNames.h"
+#include "catalogue/DesignedNames.h"
 #include "metering/DurationText.h"
 
 #include <QBarCategoryAxis>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "YearChart.h"
-#include "language/CatalogueWindow.h"
+#include "catalogue/CatalogueWindow.h"
 
 #include <functional>
 

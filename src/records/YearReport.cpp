@@ -6,9 +6,9 @@
 #include "metering/DurationText.h"
 #include "metering/Meter.h"
 #include "metering/ResetRule.h"
-#include "store/Clock.h"
-#include "store/DataFile.h"
-#include "store/DataFolder.h"
+#include "system/Clock.h"
+#include "system/DataFile.h"
+#include "system/DataFolder.h"
 #include "store/Schema.h"
 
 #include <QFile>

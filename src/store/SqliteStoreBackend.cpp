@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SqliteStoreBackend.h"
 
-#include "DataFile.h"
+#include "system/DataFile.h"
 #include "NameFolding.h"
 
 #include <QDateTime>

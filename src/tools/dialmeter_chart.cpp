@@ -6,11 +6,11 @@
 #include "language/Language.h"
 #include "metering/ResetRule.h"
 #include "records/YearChartWindow.h"
-#include "store/DataFolder.h"
-#include "store/DisplayPlatform.h"
+#include "system/DataFolder.h"
+#include "system/DisplayPlatform.h"
 #include "store/SettingsStore.h"
 #include "store/SqliteStoreBackend.h"
-#include "store/Version.h"
+#include "system/Version.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

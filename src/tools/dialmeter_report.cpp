@@ -5,17 +5,17 @@
 
 #include "OutlookReport.h"
 #include "ReportFigures.h"
-#include "language/Catalogue.h"
+#include "catalogue/Catalogue.h"
 #include "language/Language.h"
 #include "outlook/Thresholds.h"
 #include "records/JournalConnections.h"
 #include "records/JournalItems.h"
-#include "store/Clock.h"
-#include "store/DataFolder.h"
+#include "system/Clock.h"
+#include "system/DataFolder.h"
 #include "store/Schema.h"
 #include "store/SettingsStore.h"
 #include "store/SqliteStoreBackend.h"
-#include "store/Version.h"
+#include "system/Version.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

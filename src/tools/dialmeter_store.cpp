@@ -4,7 +4,7 @@
 // unless they start with a root prefix (HKCU\...).
 
 #include "InertText.h"
-#include "store/DataFolder.h"
+#include "system/DataFolder.h"
 #include "store/RegistryName.h"
 #include "store/SqliteStoreBackend.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DesktopNotifier.h"
 
-#include "language/ResourceImage.h"
-#include "store/Version.h"
+#include "catalogue/ResourceImage.h"
+#include "system/Version.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>

@@ -3,7 +3,7 @@
 
 #include "PopupView.h"
 #include "console/ConsoleCore.h"
-#include "language/Twips.h"
+#include "catalogue/Twips.h"
 #include "console/MeterDisplay.h"
 #include "store/Schema.h"
 #include "store/SettingsStore.h"

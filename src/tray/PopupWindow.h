@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "language/CatalogueWindow.h"
-#include "language/DesignedNames.h"
+#include "catalogue/CatalogueWindow.h"
+#include "catalogue/DesignedNames.h"
 
 #include <QLabel>
 

@@ -4,7 +4,7 @@
 #include "TrayView.h"
 #include "console/ConsoleCore.h"
 #include "metering/Meter.h"
-#include "store/Version.h"
+#include "system/Version.h"
 
 namespace {
 constexpr int TipLength = 17;

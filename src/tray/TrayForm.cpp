@@ -5,12 +5,12 @@
 #include "TaskbarPosition.h"
 #include "TrayCommands.h"
 #include "console/ConsoleWindow.h"
-#include "language/DesignedNames.h"
+#include "catalogue/DesignedNames.h"
 #include "language/Language.h"
-#include "language/ResourceImage.h"
-#include "language/Twips.h"
+#include "catalogue/ResourceImage.h"
+#include "catalogue/Twips.h"
 #include "records/YearReport.h"
-#include "store/DisplayPlatform.h"
+#include "system/DisplayPlatform.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -5,7 +5,7 @@
 #include "PopupView.h"
 #include "PopupWindow.h"
 #include "TrayView.h"
-#include "language/CatalogueWindow.h"
+#include "catalogue/CatalogueWindow.h"
 
 #include <memory>
 #include <optional>

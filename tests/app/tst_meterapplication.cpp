@@ -4,7 +4,7 @@
 #include "support/TestSupport.h"
 #include "tray/TrayForm.h"
 
-#include "store/SystemIdentity.h"
+#include "system/SystemIdentity.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,7 +3,7 @@
 //   dialmeter-gallery [--lang FOLDER NAME] WINDOW...
 // FOLDER holds lang/NAME.lang. Runs until it is closed or killed.
 
-#include "language/CatalogueWindow.h"
+#include "catalogue/CatalogueWindow.h"
 #include "language/Language.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MeterHome.h"
 #include "store/SqliteStoreBackend.h"
-#include "store/SystemIdentity.h"
+#include "system/SystemIdentity.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "language/CatalogueWindow.h"
+#include "catalogue/CatalogueWindow.h"
 #include "language/Language.h"
 #include "support/TestSupport.h"
 

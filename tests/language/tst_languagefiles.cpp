@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "language/Catalogue.h"
+#include "catalogue/Catalogue.h"
 #include "language/IniFile.h"
 
 #include <QFile>

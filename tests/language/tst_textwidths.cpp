@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every text a user reads in a designed window fits its control, in each
 // shipped language, in the font the package installs for the designed one.
-#include "language/CatalogueWindow.h"
+#include "catalogue/CatalogueWindow.h"
 #include "language/Language.h"
 
 #include <QAbstractButton>

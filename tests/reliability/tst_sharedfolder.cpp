@@ -5,8 +5,8 @@
 #include "records/Journal.h"
 #include "records/JournalItems.h"
 #include "records/YearReport.h"
-#include "store/DataFile.h"
-#include "store/DataFolder.h"
+#include "system/DataFile.h"
+#include "system/DataFolder.h"
 
 #include <QSysInfo>
 #include <QTest>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "store/DisplayPlatform.h"
+#include "system/DisplayPlatform.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/TestSupport.h"
 
-#include "store/DataFile.h"
-#include "store/DataFolder.h"
+#include "system/DataFile.h"
+#include "system/DataFolder.h"
 #include "support/StoreBackendRules.h"
 
 #include <QDateTime>

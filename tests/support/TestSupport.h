@@ -4,11 +4,11 @@
 #include "console/ConsoleView.h"
 #include "language/LanguageTargets.h"
 #include "metering/LinkProbe.h"
-#include "store/Clock.h"
+#include "system/Clock.h"
 #include "store/SettingsStore.h"
 #include "store/SqliteStoreBackend.h"
-#include "store/StartupEntry.h"
-#include "store/SystemIdentity.h"
+#include "system/StartupEntry.h"
+#include "system/SystemIdentity.h"
 
 #include <QMap>
 #include <QRect>

@@ -5,9 +5,9 @@
 // the taskbar's rectangle and the running clock. Exits non-zero when any check fails.
 
 #include "metering/LinkProbe.h"
-#include "store/RunningTime.h"
-#include "store/StartupEntry.h"
-#include "store/SystemIdentity.h"
+#include "system/RunningTime.h"
+#include "system/StartupEntry.h"
+#include "system/SystemIdentity.h"
 #include "store/platform/windows/RegistryStoreBackend.h"
 #include "support/StoreBackendRules.h"
 #include "tray/TaskbarPosition.h"

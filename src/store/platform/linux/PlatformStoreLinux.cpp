@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/PlatformStore.h"
 
-#include "store/DataFolder.h"
+#include "system/DataFolder.h"
 #include "store/SqliteStoreBackend.h"
 
 std::unique_ptr<StoreBackend> openPlatformStore(const std::string &dataFolder, std::string *notice, std::string *error)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RegistryStoreBackend.h"
 
-#include "WideText.h"
+#include "system/platform/windows/WideText.h"
 
 #include <algorithm>
 

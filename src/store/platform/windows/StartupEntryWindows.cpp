@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "store/StartupEntry.h"
+#include "system/StartupEntry.h"
 
 #include "RegistryStoreBackend.h"
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LaunchAtStartup.h"
 
-#include "Schema.h"
-#include "SettingsStore.h"
-#include "StartupEntry.h"
+#include "store/Schema.h"
+#include "store/SettingsStore.h"
+#include "system/StartupEntry.h"
 
 bool registerLaunchAtStartup(SettingsStore &store, StartupEntry &entry, const QString &program, QString *error)
 {

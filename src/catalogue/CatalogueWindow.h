@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Catalogue.h"
-#include "TranslationTarget.h"
+#include "language/TranslationTarget.h"
 
 #include <QHash>
 #include <QVector>

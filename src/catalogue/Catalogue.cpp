@@ -3,7 +3,7 @@
 
 #include "DesignedNames.h"
 
-#include "store/Version.h"
+#include "system/Version.h"
 
 namespace catalogue {
 

@@ -3,7 +3,7 @@
 
 #include "ResourceImage.h"
 #include "ToolWindows.h"
-#include "language/Twips.h"
+#include "catalogue/Twips.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "store/SystemIdentity.h"
+#include "system/SystemIdentity.h"
 
 #include "WideText.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "language/ToolWindows.h"
+#include "catalogue/ToolWindows.h"
 
 #include <QWidget>
 
