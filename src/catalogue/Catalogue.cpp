@@ -123,6 +123,7 @@ C figure(const QString &n, const QString &caption, int l, int t, int w, int h)
 
 Window makeConsoleDesign()
 {
+    namespace names = designed::console;
     Window w;
     w.name = QStringLiteral("reg");
     w.caption = QStringLiteral("Form1");
@@ -131,33 +132,33 @@ Window makeConsoleDesign()
     w.clientHeight = 1515;
     w.left = 4995;
     w.top = 5265;
-    const QString skin = QStringLiteral("picMainSkin");
+    const QString skin = names::skin;
     w.controls = {
         picture(skin, 0, 0, 4875, 2085).on(bgr(0x0000FF)).ink(kPanel).showing(QStringLiteral(":/images/skin.bmp")),
         shape(QStringLiteral("Shape1"), 200, 210, 3350, 1060).in(skin).on(kPanel).framed(bgr(0x404040)),
-        figure(QStringLiteral("Text1"), QStringLiteral("Please Wait ..."), 330, 240, 3150, 255).centre().clear().tabAt(3),
+        figure(names::statusLabel, QStringLiteral("Please Wait ..."), 330, 240, 3150, 255).centre().clear().tabAt(3),
         figure(QStringLiteral("Label3"), QStringLiteral("Ce mois :"), 375, 480, 1080, 255).centre().tabAt(1),
-        figure(QStringLiteral("Txtmois"), {}, 1440, 480, 855, 255).right().tabAt(2),
+        figure(names::monthFigure, {}, 1440, 480, 855, 255).right().tabAt(2),
         figure(QStringLiteral("Label9"), QStringLiteral("Aujourd'hui :"), 345, 720, 1095, 255).centre().tabAt(4),
         // Filled with the colour of the panel it lies within: it looks the
         // same as see-through, and its repaint each second leaves the panel
         // beneath alone.
-        figure(QStringLiteral("TxtDay"), {}, 1440, 720, 855, 255).right().tabAt(15),
+        figure(names::dayFigure, {}, 1440, 720, 855, 255).right().tabAt(15),
         // The user's name replaces this heading at start-up: no language file may overwrite it.
-        figure(QStringLiteral("Label4"), QStringLiteral("User"), 360, 960, 1095, 255).centre().work().tabAt(12),
-        figure(QStringLiteral("TextId"), {}, 1440, 960, 855, 255).right().tabAt(5),
-        shape(QStringLiteral("Shape4"), 2760, 1000, 495, 135).in(skin).hidden().on(kInk).framed(kInk),
-        shape(QStringLiteral("Shape2"), 2760, 1000, 495, 135).in(skin).hidden().framed(kInk),
-        label(QStringLiteral("Label1"), QStringLiteral("100 %"), 2760, 1020, 495, 135)
+        figure(names::userHeading, QStringLiteral("User"), 360, 960, 1095, 255).centre().work().tabAt(12),
+        figure(names::userFigure, {}, 1440, 960, 855, 255).right().tabAt(5),
+        shape(names::percentFill, 2760, 1000, 495, 135).in(skin).hidden().on(kInk).framed(kInk),
+        shape(names::percentFrame, 2760, 1000, 495, 135).in(skin).hidden().framed(kInk),
+        label(names::percentCaption, QStringLiteral("100 %"), 2760, 1020, 495, 135)
             .in(skin).centre().with({QStringLiteral("Arial"), 5.25, false}).ink(kPanel).clear().work().tabAt(6),
-        picture(QStringLiteral("Picture1"), 2780, 360, 495, 495)
+        picture(names::packageIndicator, 2780, 360, 495, 495)
             .in(skin).hidden().on(kPanel).tip(QStringLiteral("Forfait internet dépassé !"))
             .showing(QStringLiteral(":/images/indicator.png")).tabAt(16),
-        label(QStringLiteral("Label8"), {}, -720, 0, 4935, 1935).in(skin).clear().tabAt(11),
+        label(names::mouseSurface, {}, -720, 0, 4935, 1935).in(skin).clear().tabAt(11),
         label(QStringLiteral("Label2"), {}, 4800, 2040, 375, 135).in(skin).hidden().clear().tabAt(7),
-        timer(QStringLiteral("Timer2"), 1, false),
-        timer(QStringLiteral("Timer3"), 10, false),
-        timer(QStringLiteral("Timer4"), 10, false),
+        timer(names::slideTimer, 1, false),
+        timer(names::hideFadeTimer, 10, false),
+        timer(names::popupFadeTimer, 10, false),
         label(QStringLiteral("indivisible"), QStringLiteral("Label16"), 480, 2400, 2055, 255).work().tabAt(27),
         label(QStringLiteral("Déconnecté"), QStringLiteral("Label16"), 2880, 3360, 855, 255).tabAt(26),
         label(QStringLiteral("ConnectéC"), QStringLiteral("Label16"), 3000, 3360, 1455, 255).tabAt(25),

@@ -8,6 +8,23 @@
 // on these.
 namespace designed {
 
+namespace console {
+inline constexpr char skin[] = "picMainSkin";
+inline constexpr char statusLabel[] = "Text1";
+inline constexpr char monthFigure[] = "Txtmois";
+inline constexpr char dayFigure[] = "TxtDay";
+inline constexpr char userHeading[] = "Label4";
+inline constexpr char userFigure[] = "TextId";
+inline constexpr char percentFill[] = "Shape4";
+inline constexpr char percentFrame[] = "Shape2";
+inline constexpr char percentCaption[] = "Label1";
+inline constexpr char packageIndicator[] = "Picture1";
+inline constexpr char mouseSurface[] = "Label8";
+inline constexpr char slideTimer[] = "Timer2";
+inline constexpr char hideFadeTimer[] = "Timer3";
+inline constexpr char popupFadeTimer[] = "Timer4";
+} // namespace console
+
 namespace optionsDialog {
 inline constexpr char okButton[] = "Command1";
 inline constexpr char cancelButton[] = "Command2";

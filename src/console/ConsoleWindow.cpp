@@ -3,6 +3,7 @@
 
 #include "ConsoleCore.h"
 #include "SkinShape.h"
+#include "catalogue/DesignedNames.h"
 #include "catalogue/ToolWindows.h"
 #include "catalogue/Twips.h"
 #include "system/DisplayPlatform.h"
@@ -11,6 +12,7 @@
 
 #include <QGuiApplication>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -54,7 +56,7 @@ ConsoleWindow::ConsoleWindow(QWidget *parent)
     // designed to (a console hidden by fading keeps that left edge).
     move(placed_);
     // The console's outline is its skin's: the pure red around it is cut away.
-    auto *skin = control<QLabel>(QStringLiteral("picMainSkin"));
+    QLabel *skin = this->skin();
     const QImage box = skinBox(skin->pixmap().toImage(), skin->size());
     const QRegion outline = outlineRegion(box);
     const QString platform = QGuiApplication::platformName();
@@ -78,34 +80,49 @@ ConsoleWindow::ConsoleWindow(QWidget *parent)
         setMask(outline);
     }
 
-    surface_ = control<QLabel>(QStringLiteral("Label8"));
+    surface_ = mouseSurface();
     surface_->installEventFilter(this);
-    control<QWidget>(QStringLiteral("Picture1"))->installEventFilter(this);
+    packageIndicator()->installEventFilter(this);
 
     // The figures keep their designed size: a new text then does not post the
     // skin a request to lay out its children again, every second. Digits and
     // colons need no shaping, which would be most of the cost of drawing them.
     // Each fills its whole box, so nothing beneath it is painted again.
-    const char *const names[] = {"Txtmois", "TxtDay", "TextId"};
-    for (std::size_t i = 0; i < figures_.size(); ++i) {
-        QLabel *figure = control<QLabel>(QString::fromLatin1(names[i]));
+    figures_ = {monthFigure(), dayFigure(), userFigure()};
+    for (QLabel *figure : figures_) {
         figure->setFixedSize(figure->size());
         QFont font = figure->font();
         font.setStyleStrategy(QFont::PreferNoShaping);
         figure->setFont(font);
         figure->setAttribute(Qt::WA_OpaquePaintEvent);
         figure->installEventFilter(this);
-        figures_[i] = figure;
     }
 }
+
+namespace names = designed::console;
+
+QLabel *ConsoleWindow::skin() const { return control<QLabel>(names::skin); }
+QLabel *ConsoleWindow::statusLabel() const { return control<QLabel>(names::statusLabel); }
+QLabel *ConsoleWindow::monthFigure() const { return control<QLabel>(names::monthFigure); }
+QLabel *ConsoleWindow::dayFigure() const { return control<QLabel>(names::dayFigure); }
+QLabel *ConsoleWindow::userFigure() const { return control<QLabel>(names::userFigure); }
+QLabel *ConsoleWindow::userHeading() const { return control<QLabel>(names::userHeading); }
+QFrame *ConsoleWindow::percentFill() const { return control<QFrame>(names::percentFill); }
+QFrame *ConsoleWindow::percentFrame() const { return control<QFrame>(names::percentFrame); }
+QLabel *ConsoleWindow::percentCaption() const { return control<QLabel>(names::percentCaption); }
+QLabel *ConsoleWindow::packageIndicator() const { return control<QLabel>(names::packageIndicator); }
+QLabel *ConsoleWindow::mouseSurface() const { return control<QLabel>(names::mouseSurface); }
+QTimer *ConsoleWindow::slideTimer() const { return control<QTimer>(names::slideTimer); }
+QTimer *ConsoleWindow::hideFadeTimer() const { return control<QTimer>(names::hideFadeTimer); }
+QTimer *ConsoleWindow::popupFadeTimer() const { return control<QTimer>(names::popupFadeTimer); }
 
 void ConsoleWindow::attach(ConsoleCore &core)
 {
     core_ = &core;
     ConsoleHiding &hiding = core.hiding();
-    connect(control<QTimer>(QStringLiteral("Timer2")), &QTimer::timeout, this, [&hiding] { hiding.slideStep(); });
-    connect(control<QTimer>(QStringLiteral("Timer3")), &QTimer::timeout, this, [&hiding] { hiding.hideFadeStep(); });
-    connect(control<QTimer>(QStringLiteral("Timer4")), &QTimer::timeout, this, [&hiding] { hiding.popupFadeStep(); });
+    connect(slideTimer(), &QTimer::timeout, this, [&hiding] { hiding.slideStep(); });
+    connect(hideFadeTimer(), &QTimer::timeout, this, [&hiding] { hiding.hideFadeStep(); });
+    connect(popupFadeTimer(), &QTimer::timeout, this, [&hiding] { hiding.popupFadeStep(); });
 }
 
 bool ConsoleWindow::eventFilter(QObject *watched, QEvent *event)
@@ -155,12 +172,6 @@ void ConsoleWindow::closeEvent(QCloseEvent *event)
         core_->hiding().hideIfShown();
 }
 
-void ConsoleWindow::setLabel(const char *name, const QString &text)
-{
-    if (auto *label = control<QLabel>(QString::fromLatin1(name)))
-        label->setText(text);
-}
-
 void ConsoleWindow::showCounters(const QString &month, const QString &day, const QString &user)
 {
     const QString *texts[] = {&month, &day, &user};
@@ -170,7 +181,7 @@ void ConsoleWindow::showCounters(const QString &month, const QString &day, const
 
 void ConsoleWindow::setUserHeading(const QString &text)
 {
-    setLabel("Label4", text);
+    userHeading()->setText(text);
 }
 
 void ConsoleWindow::placeLeft(qint64 left)
@@ -247,8 +258,7 @@ void ConsoleWindow::setMovableCursor(bool movable)
 
 void ConsoleWindow::setTimerRunning(Timer timer, bool running)
 {
-    const char *name = timer == Timer::Slide ? "Timer2" : timer == Timer::HideFade ? "Timer3" : "Timer4";
-    auto *t = control<QTimer>(QString::fromLatin1(name));
+    QTimer *t = timer == Timer::Slide ? slideTimer() : timer == Timer::HideFade ? hideFadeTimer() : popupFadeTimer();
     if (running)
         t->start();
     else
@@ -272,25 +282,25 @@ void ConsoleWindow::requestPopup()
 
 void ConsoleWindow::setPercentBarVisible(bool visible)
 {
-    control<QWidget>(QStringLiteral("Shape4"))->setVisible(visible);
-    control<QWidget>(QStringLiteral("Shape2"))->setVisible(visible);
+    percentFill()->setVisible(visible);
+    percentFrame()->setVisible(visible);
 }
 
 void ConsoleWindow::setPercentBar(int fillWidthPixels, const QString &caption)
 {
-    auto *fill = control<QWidget>(QStringLiteral("Shape4"));
+    QFrame *fill = percentFill();
     fill->resize(fillWidthPixels, fill->height());
-    setLabel("Label1", caption);
+    percentCaption()->setText(caption);
 }
 
 void ConsoleWindow::showPackageIndicator()
 {
-    control<QWidget>(QStringLiteral("Picture1"))->show();
+    packageIndicator()->show();
 }
 
 void ConsoleWindow::hidePackageIndicator()
 {
-    control<QWidget>(QStringLiteral("Picture1"))->hide();
+    packageIndicator()->hide();
 }
 
 void ConsoleWindow::openPackageAlert()
@@ -300,7 +310,7 @@ void ConsoleWindow::openPackageAlert()
 
 void ConsoleWindow::setStatus(const QString &text)
 {
-    setLabel("Text1", text);
+    statusLabel()->setText(text);
 }
 
 void ConsoleWindow::setSurfaceToolTip(const QString &text)

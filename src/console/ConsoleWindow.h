@@ -6,8 +6,10 @@
 
 #include <array>
 
-class QLabel;
 class ConsoleCore;
+class QFrame;
+class QLabel;
+class QTimer;
 
 // The console window ("reg"): the small skinned window with the month, day and
 // user figures, cut to the shape of its skin. It shows what ConsoleCore holds
@@ -19,6 +21,29 @@ public:
 
     // From now on the mouse on the console and the animation timers go to `core`.
     void attach(ConsoleCore &core);
+
+    // The skin: the picture the console is cut to, beneath all else.
+    QLabel *skin() const;
+    // The connection's state, over the figures.
+    QLabel *statusLabel() const;
+    // The month's, the day's and the user's figures, and the user's heading.
+    QLabel *monthFigure() const;
+    QLabel *dayFigure() const;
+    QLabel *userFigure() const;
+    QLabel *userHeading() const;
+    // The percentage bar: its fill, its frame and the percentage on it.
+    QFrame *percentFill() const;
+    QFrame *percentFrame() const;
+    QLabel *percentCaption() const;
+    // Shown once the package is used up and its alert acknowledged.
+    QLabel *packageIndicator() const;
+    // The transparent label over the whole console that takes the mouse.
+    QLabel *mouseSurface() const;
+    // The steps of sliding the console away, of fading it out to hide it,
+    // and of fading it out for the pop-up.
+    QTimer *slideTimer() const;
+    QTimer *hideFadeTimer() const;
+    QTimer *popupFadeTimer() const;
 
     void showCounters(const QString &month, const QString &day, const QString &user) override;
     void setUserHeading(const QString &text) override;
@@ -66,10 +91,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void setLabel(const char *name, const QString &text);
-
     ConsoleCore *core_ = nullptr;
-    // The transparent label over the whole console that takes the mouse.
+    // The mouse surface, asked for at each of its events.
     QLabel *surface_ = nullptr;
     // The month's, the day's and the user's figures, in that order.
     std::array<QLabel *, 3> figures_{};
