@@ -203,9 +203,8 @@ bool MeterApplication::start()
                                            datafolder::privateFolder() + QStringLiteral("/log.txt"));
     trayForm.attach(*tray_, *popup_, *report_);
     connect(&windows_->console(), &ConsoleWindow::popupRequested, this, [this] { popup_->startPopup(); });
-    for (const char *entry : {"MnuMaximize", "MnuMinimize"})
-        connect(trayForm.control<QAction>(QString::fromLatin1(entry)), &QAction::triggered, this,
-                [this] { consoleCore_->hiding().toggleHidden(); });
+    for (QAction *entry : {trayForm.showConsoleAction(), trayForm.hideConsoleAction()})
+        connect(entry, &QAction::triggered, this, [this] { consoleCore_->hiding().toggleHidden(); });
     options_ = std::make_unique<OptionsLogic>(*consoleCore_, *meter_,
                                               [this] { controller_->applyLanguageAndOptions(); });
     windows_->setOptionsLogic(*options_);
