@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFrame>
 #include <QTemporaryFile>
 #include <QTimer>
 
@@ -30,6 +31,11 @@ QWidget *topLevel(const QString &name)
 TrayForm *trayForm()
 {
     return qobject_cast<TrayForm *>(topLevel(QStringLiteral("Form2")));
+}
+
+ConsoleWindow *consoleWindow()
+{
+    return qobject_cast<ConsoleWindow *>(topLevel(QStringLiteral("reg")));
 }
 
 // The whole meter, run in this process on a store of its own, with no real
@@ -137,7 +143,7 @@ void TestMeterApplication::everyStopRequestEndsTheMeter()
     QVERIFY(tray);
     for (QAction *entry : {tray->viewerAction(), tray->journalAction(), tray->optionsAction(), tray->aboutAction()})
         entry->trigger();
-    auto *console = qobject_cast<ConsoleWindow *>(topLevel(QStringLiteral("reg")));
+    ConsoleWindow *console = consoleWindow();
     QVERIFY(console);
     console->openPackageAlert();
     for (const char *name : {"Form1", "Form2", "Form3", "Form4", "Form5"})
@@ -176,7 +182,7 @@ void TestMeterApplication::hiddenStartShowsTheConsoleHidden()
     m.set("Options\\Y", "400");
     QVERIFY(m.meter.start());
 
-    QWidget *console = topLevel(QStringLiteral("reg"));
+    ConsoleWindow *console = consoleWindow();
     QVERIFY(console && console->isVisible());
     QCOMPARE(console->pos(), hiddenPlace);
     QTRY_COMPARE(console->windowOpacity(), hiddenOpacity);
@@ -228,9 +234,9 @@ void TestMeterApplication::optionsChangedInTheStoreAreTakenUp()
     WholeMeter m;
     m.set("Options\\Pourcent", "0");
     QVERIFY(m.meter.start());
-    QWidget *console = topLevel(QStringLiteral("reg"));
+    ConsoleWindow *console = consoleWindow();
     QVERIFY(console);
-    QWidget *bar = console->findChild<QWidget *>(QStringLiteral("Shape2"));
+    QFrame *bar = console->percentFrame();
     QVERIFY(bar && !bar->isVisible());
     m.set("Options\\Pourcent", "1");
     QTRY_VERIFY(bar->isVisible());

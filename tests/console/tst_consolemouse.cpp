@@ -2,6 +2,7 @@
 #include "console/ConsoleWindow.h"
 #include "support/TestSupport.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -19,7 +20,7 @@ struct Console : BasicConsoleFixture<ConsoleWindow> {
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
     }
-    QWidget *surface() { return view.control<QWidget>(QStringLiteral("Label8")); }
+    QWidget *surface() { return view.mouseSurface(); }
 };
 
 } // namespace
@@ -81,10 +82,10 @@ void TestConsoleMouse::doubleClickHidesAndShows()
 {
     Console c("1");
     QTest::mouseDClick(c.surface(), Qt::LeftButton, {}, QPoint(100, 50));
-    QVERIFY(c.view.control<QTimer>("Timer2")->isActive());
+    QVERIFY(c.view.slideTimer()->isActive());
     QTRY_COMPARE(c.get("Options\\Caché"), QStringLiteral("True"));
     QCOMPARE(c.view.pos(), QPoint(200 + 225, 100));
-    QVERIFY(!c.view.control<QTimer>("Timer2")->isActive());
+    QVERIFY(!c.view.slideTimer()->isActive());
 }
 
 void TestConsoleMouse::onTopAndPointerFollowTheOptions()

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <QFrame>
 #include <QLabel>
 #include <QScreen>
 #include <QSignalSpy>
@@ -28,29 +29,28 @@ void TestConsoleWindow::showsWhatTheCoreGivesIt()
 
     window.showCounters("12:34:56", "00:10:00", "123:00:01");
     window.setUserHeading("alice :");
-    const auto text = [&](const char *name) { return window.control<QLabel>(name)->text(); };
-    QCOMPARE(text("Txtmois"), QStringLiteral("12:34:56"));
-    QCOMPARE(text("TxtDay"), QStringLiteral("00:10:00"));
-    QCOMPARE(text("TextId"), QStringLiteral("123:00:01"));
-    QCOMPARE(text("Label4"), QStringLiteral("alice :"));
+    QCOMPARE(window.monthFigure()->text(), QStringLiteral("12:34:56"));
+    QCOMPARE(window.dayFigure()->text(), QStringLiteral("00:10:00"));
+    QCOMPARE(window.userFigure()->text(), QStringLiteral("123:00:01"));
+    QCOMPARE(window.userHeading()->text(), QStringLiteral("alice :"));
 
     window.placeLeft(15600);
     window.placeTop(400);
     QCOMPARE(window.pos(), QPoint(1040, 26));
 
     window.show();
-    auto *fill = window.control<QWidget>("Shape4");
+    QFrame *fill = window.percentFill();
     QVERIFY(!fill->isVisible());
     window.setPercentBarVisible(true);
     window.setPercentBar(8, "25%");
     QVERIFY(fill->isVisible());
-    QVERIFY(window.control<QWidget>("Shape2")->isVisible());
+    QVERIFY(window.percentFrame()->isVisible());
     QCOMPARE(fill->width(), 8);
-    QCOMPARE(text("Label1"), QStringLiteral("25%"));
+    QCOMPARE(window.percentCaption()->text(), QStringLiteral("25%"));
 
-    QVERIFY(!window.control<QWidget>("Picture1")->isVisible());
+    QVERIFY(!window.packageIndicator()->isVisible());
     window.showPackageIndicator();
-    QVERIFY(window.control<QWidget>("Picture1")->isVisible());
+    QVERIFY(window.packageIndicator()->isVisible());
 }
 
 void TestConsoleWindow::wordsComeFromTheLanguageFile()
@@ -70,8 +70,8 @@ void TestConsoleWindow::wordsComeFromTheLanguageFile()
     ConsoleWindow window;
     window.setStatus("Connected");
     window.setSurfaceToolTip("Connected for  00:12:34");
-    QCOMPARE(window.control<QLabel>("Text1")->text(), QStringLiteral("Connected"));
-    QCOMPARE(window.control<QWidget>("Label8")->toolTip(), QStringLiteral("Connected for  00:12:34"));
+    QCOMPARE(window.statusLabel()->text(), QStringLiteral("Connected"));
+    QCOMPARE(window.mouseSurface()->toolTip(), QStringLiteral("Connected for  00:12:34"));
 }
 
 // The figures draw themselves: each must look as a plain label with its text,
@@ -84,8 +84,7 @@ void TestConsoleWindow::figuresLookAsLabelsWould()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.showCounters("12:34:56", "00:10:00", "123:00:01");
 
-    for (const char *name : {"Txtmois", "TxtDay", "TextId"}) {
-        auto *figure = window.control<QLabel>(name);
+    for (QLabel *figure : {window.monthFigure(), window.dayFigure(), window.userFigure()}) {
         QLabel reference(figure->text());
         reference.setFont(figure->font());
         reference.setPalette(figure->palette());

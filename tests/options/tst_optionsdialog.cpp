@@ -268,7 +268,7 @@ void TestOptionsDialog::alertOkShowsTheIndicator()
     QPointer<AlertWindow> watched(alert);
     alert->show();
     QTest::mouseClick(alert->okButton(), Qt::LeftButton);
-    QVERIFY(console.control<QWidget>("Picture1")->isVisible());
+    QVERIFY(console.packageIndicator()->isVisible());
     QTRY_VERIFY(!watched); // closed and destroyed
 }
 
