@@ -24,13 +24,14 @@
 #include "metering/MeteringTick.h"
 #include "options/OptionsDialog.h"
 #include "options/OptionsLogic.h"
+#include "records/ConnectionViewer.h"
 #include "records/Journal.h"
 #include "records/YearReport.h"
 #include "system/StartupEntry.h"
 #include "tray/DesktopNotifier.h"
 #include "tray/PopupAnimation.h"
 #include "tray/TrayCommands.h"
-#include "tray/TrayForm.h"
+#include "tray/TrayIcon.h"
 
 #include <QAction>
 #include <QApplication>
@@ -76,13 +77,13 @@ bool MeterApplication::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void MeterApplication::tellOnceWithoutTray(TrayForm &trayForm)
+void MeterApplication::tellOnceWithoutTray(TrayIcon &trayIcon)
 {
     constexpr int HKLM = SettingsStore::LocalMachine;
     const QString told = schema::noTrayTold(meter_->currentUserName()).path;
     // A desktop with a notification area forgets it: another without one is
     // told again.
-    if (trayForm.hasTray()) {
+    if (trayIcon.hasTray()) {
         if (store_->read(HKLM, told).status == SettingsStore::Reading::Found)
             store_->remove(HKLM, told);
         return;
@@ -99,7 +100,7 @@ void MeterApplication::tellOnceWithoutTray(TrayForm &trayForm)
         QStringLiteral("Pas de zone de notification : clic droit sur la console pour le menu (sous GNOME, "
                        "l'extension AppIndicator en ajoute une)."));
     if (onADesktop())
-        trayForm.notice().show(QStringLiteral("Dialmeter"), noTray, [this, noTray](const QString &) { tell(noTray); });
+        trayIcon.notice().show(QStringLiteral("Dialmeter"), noTray, [this, noTray](const QString &) { tell(noTray); });
     else
         tell(noTray);
 }
@@ -196,14 +197,16 @@ bool MeterApplication::start()
     tick_ = std::make_unique<MeteringTick>(*meter_);
     display_ = std::make_unique<MeterDisplay>(*meter_, windows_->console(), *language_);
     windows_->console().attach(*consoleCore_);
-    TrayForm &trayForm = windows_->trayForm();
-    tray_ = std::make_unique<TrayCommands>(*consoleCore_, *meter_, trayForm);
-    popup_ = std::make_unique<PopupAnimation>(*consoleCore_, trayForm, *display_);
+    TrayIcon &trayIcon = windows_->trayIcon();
+    tray_ = std::make_unique<TrayCommands>(*consoleCore_, *meter_, trayIcon);
+    popup_ = std::make_unique<PopupAnimation>(*consoleCore_, trayIcon, *display_);
     report_ = std::make_unique<YearReport>(*meter_, folder + QStringLiteral("/log.txt"),
                                            datafolder::privateFolder() + QStringLiteral("/log.txt"));
-    trayForm.attach(*tray_, *popup_, *report_);
+    ConnectionViewer &viewer = windows_->connectionViewer();
+    viewer.setReport(*report_);
+    trayIcon.attach(*tray_, *popup_);
     connect(&windows_->console(), &ConsoleWindow::popupRequested, this, [this] { popup_->startPopup(); });
-    for (QAction *entry : {trayForm.showConsoleAction(), trayForm.hideConsoleAction()})
+    for (QAction *entry : {viewer.showConsoleAction(), viewer.hideConsoleAction()})
         connect(entry, &QAction::triggered, this, [this] { consoleCore_->hiding().toggleHidden(); });
     options_ = std::make_unique<OptionsLogic>(*consoleCore_, *meter_,
                                               [this] { controller_->applyLanguageAndOptions(); });
@@ -214,11 +217,11 @@ bool MeterApplication::start()
     // icon; without a tray either, told the meter's usual way.
     notifier_ = std::make_unique<DesktopNotifier>();
     controller_->warnings().setNotifier(
-        [this, &trayForm](const QString &title, const QString &text, const ThresholdWarnings::Shown &shown) {
+        [this, &trayIcon](const QString &title, const QString &text, const ThresholdWarnings::Shown &shown) {
             notifier_->show(
                 title, text,
-                [this, &trayForm, title, text, shown](const QString &) {
-                    if (!trayForm.showBalloon(title, text))
+                [this, &trayIcon, title, text, shown](const QString &) {
+                    if (!trayIcon.showBalloon(title, text))
                         tell(title + QStringLiteral(" — ") + text);
                     shown();
                 },
@@ -226,7 +229,7 @@ bool MeterApplication::start()
         });
     // Without a tray icon the console is the only way to the menu, on a
     // desktop where someone sees it.
-    consoleCore_->setKeepReachable(!trayForm.hasTray() && onADesktop());
+    consoleCore_->setKeepReachable(!trayIcon.hasTray() && onADesktop());
     controller_->load(screenRight);
     watchStore(folder);
     // The meter's heartbeat: one tick a second from now to the end.
@@ -234,7 +237,7 @@ bool MeterApplication::start()
     heartbeat_.setInterval(1000);
     connect(&heartbeat_, &QTimer::timeout, this, [this] { tick_->onTick(); });
     heartbeat_.start();
-    tellOnceWithoutTray(trayForm);
+    tellOnceWithoutTray(trayIcon);
     // A first start shows the Options dialog; its "OK" brings the console. A
     // hidden console is shown too, in its hidden state (slid away or
     // transparent), so that "Montrer" has a window to bring back.

@@ -25,7 +25,7 @@ class MeteringTick;
 class OptionsLogic;
 class PopupAnimation;
 class TrayCommands;
-class TrayForm;
+class TrayIcon;
 class YearReport;
 class SettingsStore;
 class WindowSet;
@@ -51,7 +51,7 @@ private:
     void tell(const QString &message, Wait wait = Wait::No);
     // Tells the user once, as a notification where the desktop shows them,
     // that the desktop has no notification area and how to reach the menu.
-    void tellOnceWithoutTray(TrayForm &trayForm);
+    void tellOnceWithoutTray(TrayIcon &trayIcon);
     // The primary screen's right edge, from the left of the whole desktop.
     static qint64 screenRightTwips();
     // Whether someone may see the windows: not on the offscreen platform.

@@ -6,8 +6,9 @@
 #include "options/AboutBox.h"
 #include "options/OptionsDialog.h"
 #include "outlook/OutlookWindow.h"
+#include "records/ConnectionViewer.h"
 #include "records/JournalViewer.h"
-#include "tray/TrayForm.h"
+#include "tray/TrayIcon.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -19,25 +20,27 @@ WindowSet::WindowSet(const Language &language)
     : language_(language)
     , chartProgram_(QCoreApplication::applicationDirPath() + QStringLiteral("/dialmeter-chart"))
     , console_(std::make_unique<ConsoleWindow>())
-    , trayForm_(std::make_unique<TrayForm>(language, *console_))
+    , viewer_(std::make_unique<ConnectionViewer>())
+    , trayIcon_(std::make_unique<TrayIcon>(language, *viewer_, *console_))
 {
-    language_.apply({trayForm_.get()});
+    language_.apply({viewer_.get()});
     connect(console_.get(), &ConsoleWindow::menuRequested, this, &WindowSet::showMenu);
     connect(console_.get(), &ConsoleWindow::packageAlertRequested, this,
             [this] { showWindow(catalogue::packageAlert()); });
 
-    const TrayForm &tray = *trayForm_;
-    connect(tray.quitAction(), &QAction::triggered, this, &WindowSet::quitRequested);
-    connect(tray.aboutAction(), &QAction::triggered, this, [this] { showWindow(catalogue::aboutBox()); });
-    connect(tray.viewerAction(), &QAction::triggered, this, [this] { showWindow(catalogue::trayForm()); });
-    connect(tray.yearChartAction(), &QAction::triggered, this, &WindowSet::openYearChart);
-    connect(tray.journalAction(), &QAction::triggered, this, [this] { journalViewer().reload(); });
-    connect(tray.outlookAction(), &QAction::triggered, this, [this] { showWindow(catalogue::periodOutlook()); });
-    connect(tray.optionsAction(), &QAction::triggered, this, [this] { optionsDialog().reload(); });
+    // The menu's entries are controls of the viewer's designed window.
+    const ConnectionViewer &viewer = *viewer_;
+    connect(viewer.quitAction(), &QAction::triggered, this, &WindowSet::quitRequested);
+    connect(viewer.aboutAction(), &QAction::triggered, this, [this] { showWindow(catalogue::aboutBox()); });
+    connect(viewer.viewerAction(), &QAction::triggered, this, [this] { showWindow(catalogue::trayForm()); });
+    connect(viewer.yearChartAction(), &QAction::triggered, this, &WindowSet::openYearChart);
+    connect(viewer.journalAction(), &QAction::triggered, this, [this] { journalViewer().reload(); });
+    connect(viewer.outlookAction(), &QAction::triggered, this, [this] { showWindow(catalogue::periodOutlook()); });
+    connect(viewer.optionsAction(), &QAction::triggered, this, [this] { optionsDialog().reload(); });
     // Of "Montrer" and "Cacher", the menu offers the one that fits the console.
-    connect(console_.get(), &ConsoleWindow::offerShowChanged, this, [&tray](bool show) {
-        tray.showConsoleAction()->setVisible(show);
-        tray.hideConsoleAction()->setVisible(!show);
+    connect(console_.get(), &ConsoleWindow::offerShowChanged, this, [&viewer](bool show) {
+        viewer.showConsoleAction()->setVisible(show);
+        viewer.hideConsoleAction()->setVisible(!show);
     });
 }
 
@@ -88,7 +91,7 @@ CatalogueWindow *WindowSet::create(const catalogue::Window &design)
 CatalogueWindow &WindowSet::window(const catalogue::Window &design)
 {
     if (&design == &catalogue::trayForm())
-        return *trayForm_;
+        return *viewer_;
     QPointer<CatalogueWindow> &slot = others_[&design];
     if (!slot)
         slot = create(design);
@@ -111,11 +114,11 @@ QList<TranslationTarget *> WindowSet::windowsToTranslate()
     for (const catalogue::Window *design : {&catalogue::optionsDialog(), &catalogue::trayForm(), &catalogue::aboutBox(),
                                             &catalogue::journalViewer(), &catalogue::periodOutlook()}) {
         if (design == &catalogue::trayForm())
-            windows.append(trayForm_.get());
+            windows.append(viewer_.get());
         else if (const auto found = others_.find(design); found != others_.end() && found->second)
             windows.append(found->second.data());
     }
-    if (CatalogueWindow *popup = trayForm_->popupWindow())
+    if (CatalogueWindow *popup = trayIcon_->popupWindow())
         windows.append(popup);
     return windows;
 }
@@ -133,8 +136,8 @@ void WindowSet::openYearChart()
     // The year the Connection Viewer shows, when it is open; otherwise the
     // chart opens on the year of the period in progress.
     QStringList arguments;
-    if (trayForm_->isVisible()) {
-        if (const std::optional<int> year = trayForm_->selectedYear())
+    if (viewer_->isVisible()) {
+        if (const std::optional<int> year = viewer_->selectedYear())
             arguments << QStringLiteral("--year") << QString::number(*year);
     }
     QProcess chart;
@@ -149,5 +152,5 @@ void WindowSet::openYearChart()
 
 void WindowSet::showMenu(const QPoint &globalPos)
 {
-    trayForm_->menu()->popup(globalPos);
+    viewer_->menu()->popup(globalPos);
 }

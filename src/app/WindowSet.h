@@ -10,6 +10,7 @@
 #include <memory>
 
 class CatalogueWindow;
+class ConnectionViewer;
 class Meter;
 class ThresholdWarnings;
 class ConsoleWindow;
@@ -18,15 +19,15 @@ class JournalViewer;
 class Language;
 class OptionsDialog;
 class OptionsLogic;
-class TrayForm;
+class TrayIcon;
 namespace catalogue {
 struct Window;
 }
 
-// The program's windows: the console and the tray form, created at once, and the
-// others, each created on first use (and again after the About box or the alert
-// destroyed itself), given the language in force when created. It also carries
-// out the menu commands that only open windows.
+// The program's windows: the console, the Connection Viewer and the tray icon,
+// created at once, and the others, each created on first use (and again after
+// the About box or the alert destroyed itself), given the language in force when
+// created. It also carries out the menu commands that only open windows.
 class WindowSet final : public QObject, public LanguageTargets {
     Q_OBJECT
 public:
@@ -49,7 +50,8 @@ public:
     void setChartProgram(const QString &path) { chartProgram_ = path; }
 
     ConsoleWindow &console() { return *console_; }
-    TrayForm &trayForm() { return *trayForm_; }
+    ConnectionViewer &connectionViewer() { return *viewer_; }
+    TrayIcon &trayIcon() { return *trayIcon_; }
     OptionsDialog &optionsDialog();
     JournalViewer &journalViewer();
     // The window of that design, created when it does not exist.
@@ -77,6 +79,8 @@ private:
     const Meter *outlookMeter_ = nullptr;
     ThresholdWarnings *outlookWarnings_ = nullptr;
     std::unique_ptr<ConsoleWindow> console_;
-    std::unique_ptr<TrayForm> trayForm_;
+    std::unique_ptr<ConnectionViewer> viewer_;
+    // Goes before the viewer, whose menu and timer it uses.
+    std::unique_ptr<TrayIcon> trayIcon_;
     std::map<const catalogue::Window *, QPointer<CatalogueWindow>> others_;
 };

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MeterApplication.h"
 #include "console/ConsoleWindow.h"
+#include "records/ConnectionViewer.h"
 #include "support/TestSupport.h"
-#include "tray/TrayForm.h"
 
 #include "system/SystemIdentity.h"
 
@@ -28,9 +28,9 @@ QWidget *topLevel(const QString &name)
     return found == windows.end() ? nullptr : *found;
 }
 
-TrayForm *trayForm()
+ConnectionViewer *connectionViewer()
 {
-    return qobject_cast<TrayForm *>(topLevel(QStringLiteral("Form2")));
+    return qobject_cast<ConnectionViewer *>(topLevel(QStringLiteral("Form2")));
 }
 
 ConsoleWindow *consoleWindow()
@@ -122,7 +122,7 @@ void TestMeterApplication::everyStopRequestEndsTheMeter_data()
     QTest::addColumn<StopRequest>("request");
     for (const int number : {SIGTERM, SIGINT, SIGHUP})
         QTest::addRow("signal %d", number) << StopRequest([number] { ::raise(number); });
-    QTest::addRow("Quitter") << StopRequest([] { trayForm()->quitAction()->trigger(); });
+    QTest::addRow("Quitter") << StopRequest([] { connectionViewer()->quitAction()->trigger(); });
     // What the session manager sends at the end of a desktop session.
     QTest::addRow("session end") << StopRequest([] {
         QEvent quit(QEvent::Quit);
@@ -139,9 +139,9 @@ void TestMeterApplication::everyStopRequestEndsTheMeter()
 
     // Every window opened and left open; the console closed, as the window
     // manager's close key does.
-    TrayForm *tray = trayForm();
-    QVERIFY(tray);
-    for (QAction *entry : {tray->viewerAction(), tray->journalAction(), tray->optionsAction(), tray->aboutAction()})
+    ConnectionViewer *viewer = connectionViewer();
+    QVERIFY(viewer);
+    for (QAction *entry : {viewer->viewerAction(), viewer->journalAction(), viewer->optionsAction(), viewer->aboutAction()})
         entry->trigger();
     ConsoleWindow *console = consoleWindow();
     QVERIFY(console);
@@ -186,16 +186,16 @@ void TestMeterApplication::hiddenStartShowsTheConsoleHidden()
     QVERIFY(console && console->isVisible());
     QCOMPARE(console->pos(), hiddenPlace);
     QTRY_COMPARE(console->windowOpacity(), hiddenOpacity);
-    TrayForm *tray = trayForm();
-    QVERIFY(tray);
-    QAction *show = tray->showConsoleAction();
+    ConnectionViewer *viewer = connectionViewer();
+    QVERIFY(viewer);
+    QAction *show = viewer->showConsoleAction();
     QVERIFY(show->isVisible());
 
     show->trigger();
     QTRY_COMPARE(m.get("Options\\Caché"), QStringLiteral("False"));
     QCOMPARE(console->pos(), shownPlace);
     QCOMPARE(console->windowOpacity(), 1.0);
-    QVERIFY(tray->hideConsoleAction()->isVisible());
+    QVERIFY(viewer->hideConsoleAction()->isVisible());
 }
 
 void TestMeterApplication::noTrayNoticeOnceInTheChosenLanguage_data()

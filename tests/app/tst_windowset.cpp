@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/WindowSet.h"
 #include "language/Language.h"
-#include "tray/TrayForm.h"
+#include "records/ConnectionViewer.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -51,10 +51,10 @@ void TestWindowSet::chartOpensOnTheViewersYear()
     WindowSet windows(language);
     windows.setChartProgram(program);
     QSignalSpy told(&windows, &WindowSet::message);
-    windows.trayForm().yearBox()->setCurrentText(yearBox);
-    windows.trayForm().setVisible(viewerShown);
+    windows.connectionViewer().yearBox()->setCurrentText(yearBox);
+    windows.connectionViewer().setVisible(viewerShown);
     // The viewer is left open with its typed year: the windows are destroyed so.
-    windows.trayForm().yearChartAction()->trigger();
+    windows.connectionViewer().yearChartAction()->trigger();
 
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(written), 60000);
     QFile result(written);
@@ -71,7 +71,7 @@ void TestWindowSet::aChartThatDoesNotStartIsTold()
     const QString missing = dir.filePath("no-chart-here");
     windows.setChartProgram(missing);
     QSignalSpy told(&windows, &WindowSet::message);
-    windows.trayForm().yearChartAction()->trigger();
+    windows.connectionViewer().yearChartAction()->trigger();
     QCOMPARE(told.size(), 1);
     const QString message = told.first().first().toString();
     QVERIFY2(message.contains(missing) && message.contains("graphique"), qPrintable(message));

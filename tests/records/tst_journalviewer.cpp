@@ -3,8 +3,8 @@
 
 #include "app/WindowSet.h"
 #include "records/JournalItems.h"
+#include "records/ConnectionViewer.h"
 #include "records/JournalViewer.h"
-#include "tray/TrayForm.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -193,7 +193,7 @@ void TestJournalViewer::theFirstShowingReadsTheJournalOnce()
     // Made, the window has not read the journal: only showing it does.
     JournalViewer &viewer = windows.journalViewer();
     QCOMPARE(viewer.rows(), 0);
-    windows.trayForm().journalAction()->trigger();
+    windows.connectionViewer().journalAction()->trigger();
     QVERIFY(viewer.isVisible());
     QCOMPARE(viewer.rows(), 1);
     QCOMPARE(viewer.row(0), QStringLiteral("a line"));

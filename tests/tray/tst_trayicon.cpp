@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/ConsoleWindow.h"
-#include "records/YearReport.h"
+#include "records/ConnectionViewer.h"
 #include "support/TestSupport.h"
 #include "tray/PopupAnimation.h"
 #include "tray/TrayCommands.h"
-#include "tray/TrayForm.h"
+#include "tray/TrayIcon.h"
 
-#include <QAbstractItemModel>
-#include <QComboBox>
 #include <QLabel>
 #include <QGuiApplication>
-#include <QListView>
 #include <QScreen>
 #include <QWindow>
 
@@ -50,12 +47,13 @@ private:
     QString window_;
 };
 
-// The real windows of the console and the tray form, with the tray's logic.
+// The real windows of the console and the Connection Viewer, and the tray icon
+// with the tray's logic.
 struct Windows : BasicConsoleFixture<ConsoleWindow> {
     Windows()
     {
         run();
-        tray.attach(commands, animation, report);
+        tray.attach(commands, animation);
     }
     int ticksUntil(const std::function<bool()> &done)
     {
@@ -64,24 +62,23 @@ struct Windows : BasicConsoleFixture<ConsoleWindow> {
             animation.step();
         return ticks;
     }
-    TrayForm tray{language, view};
+    ConnectionViewer viewer;
+    TrayIcon tray{language, viewer, view};
     PopupAnimation animation{core, tray, display};
     TrayCommands commands{core, meter, tray};
-    YearReport report{meter, t.dir.filePath(QStringLiteral("log.txt"))};
 };
 
 } // namespace
 
-class TestTrayForm : public QObject {
+class TestTrayIcon : public QObject {
     Q_OBJECT
 private slots:
     void popupIsOneWindowReadyBeforeItIsSeen();
     void consoleStaysTheSameWindowWhenItGoesOnTop();
-    void typedYearIsTakenAsTyped();
     void withoutANotificationServiceThePopupShowsTheFigures();
 };
 
-void TestTrayForm::popupIsOneWindowReadyBeforeItIsSeen()
+void TestTrayIcon::popupIsOneWindowReadyBeforeItIsSeen()
 {
     Windows w;
     ShowWatcher watcher(QStringLiteral("Form6"));
@@ -112,7 +109,7 @@ void TestTrayForm::popupIsOneWindowReadyBeforeItIsSeen()
     QCOMPARE(popup->winId(), id);
 }
 
-void TestTrayForm::consoleStaysTheSameWindowWhenItGoesOnTop()
+void TestTrayIcon::consoleStaysTheSameWindowWhenItGoesOnTop()
 {
     ConsoleWindow console;
     console.placeLeft(1500);
@@ -130,7 +127,7 @@ void TestTrayForm::consoleStaysTheSameWindowWhenItGoesOnTop()
     QCOMPARE(watcher.hidden, 0);
 }
 
-void TestTrayForm::withoutANotificationServiceThePopupShowsTheFigures()
+void TestTrayIcon::withoutANotificationServiceThePopupShowsTheFigures()
 {
     // Where the compositor places the windows the figures come as a
     // notification; on a desktop without the service, in the pop-up itself.
@@ -144,24 +141,5 @@ void TestTrayForm::withoutANotificationServiceThePopupShowsTheFigures()
     QCOMPARE(popup->totalLabel()->text(), durationText(w.meter.monthTotal()));
 }
 
-void TestTrayForm::typedYearIsTakenAsTyped()
-{
-    Windows w;
-    w.tray.show();
-    w.tray.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w.tray));
-    QComboBox *years = w.tray.yearBox();
-    years->setFocus();
-    years->clearEditText();
-    // "2003" in the list begins with "200": nothing completes the typed text.
-    QTest::keyClicks(years, QStringLiteral("200"));
-    QTest::keyClick(years, Qt::Key_Return);
-    QCOMPARE(years->currentText(), QStringLiteral("200"));
-    QCOMPARE(years->count(), 4);
-    const QAbstractItemModel *lines = w.tray.reportList()->model();
-    QVERIFY(lines->rowCount() > 0);
-    QVERIFY(lines->index(0, 0).data().toString().endsWith(QStringLiteral(" 200 :")));
-}
-
-QTEST_MAIN(TestTrayForm)
-#include "tst_trayform.moc"
+QTEST_MAIN(TestTrayIcon)
+#include "tst_trayicon.moc"

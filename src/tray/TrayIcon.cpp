@@ -1,23 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TrayForm.h"
+#include "TrayIcon.h"
 
 #include "PopupAnimation.h"
 #include "TaskbarPosition.h"
 #include "TrayCommands.h"
-#include "console/ConsoleWindow.h"
-#include "catalogue/DesignedNames.h"
-#include "language/Language.h"
 #include "catalogue/ResourceImage.h"
 #include "catalogue/Twips.h"
-#include "records/YearReport.h"
+#include "console/ConsoleWindow.h"
+#include "language/Language.h"
+#include "records/ConnectionViewer.h"
 #include "system/DisplayPlatform.h"
 
 #include <QAction>
-#include <QCloseEvent>
-#include <QComboBox>
-#include <QListView>
-#include <QPushButton>
-#include <QStringListModel>
 #include <QCursor>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -77,97 +71,50 @@ const QScreen *screenOf(const QWidget &widget)
 
 } // namespace
 
-TrayForm::TrayForm(const Language &language, ConsoleWindow &console)
-    : CatalogueWindow(catalogue::trayForm())
-    , language_(language)
+TrayIcon::TrayIcon(const Language &language, ConnectionViewer &viewer, ConsoleWindow &console)
+    : language_(language)
+    , viewer_(viewer)
     , console_(console)
     , icon_(std::make_unique<QSystemTrayIcon>(resourceimage::icon(QStringLiteral(":/images/dialmeter-32.png"))))
-    , reportLines_(new QStringListModel(this))
     , hasTray_(QSystemTrayIcon::isSystemTrayAvailable())
 {
-    connect(clearButton(), &QPushButton::clicked, reportLines_, [this] { reportLines_->setStringList({}); });
     icon_->setToolTip(TrayCommands::tipText());
-    menu()->setDefaultAction(quitAction());
+    viewer_.menu()->setDefaultAction(viewer_.quitAction());
     // A panel that hosts the icon as a StatusNotifierItem opens its menu
     // itself, from the menu the icon exports; elsewhere the meter opens it.
     // Such a panel makes a tray for Qt: without a tray none is asked for, and
     // the session bus is left alone.
     if (hasTray_ && statusNotifierHostPresent()) {
-        icon_->setContextMenu(menu());
+        icon_->setContextMenu(viewer_.menu());
         menuOnPanel_ = true;
     }
 }
 
-namespace names = designed::trayForm;
-
-QComboBox *TrayForm::yearBox() const { return control<QComboBox>(names::yearBox); }
-QListView *TrayForm::reportList() const { return control<QListView>(names::reportList); }
-QPushButton *TrayForm::clearButton() const { return control<QPushButton>(names::clearButton); }
-QTimer *TrayForm::popupTimer() const { return control<QTimer>(names::popupTimer); }
-QMenu *TrayForm::menu() const { return menuOf(names::menu); }
-QAction *TrayForm::aboutAction() const { return control<QAction>(names::aboutAction); }
-QAction *TrayForm::viewerAction() const { return control<QAction>(names::viewerAction); }
-QAction *TrayForm::yearChartAction() const { return control<QAction>(names::yearChartAction); }
-QAction *TrayForm::journalAction() const { return control<QAction>(names::journalAction); }
-QAction *TrayForm::outlookAction() const { return control<QAction>(names::outlookAction); }
-QAction *TrayForm::optionsAction() const { return control<QAction>(names::optionsAction); }
-QAction *TrayForm::resetUserAction() const { return control<QAction>(names::resetUserAction); }
-QAction *TrayForm::resetDayAction() const { return control<QAction>(names::resetDayAction); }
-QAction *TrayForm::resetAllAction() const { return control<QAction>(names::resetAllAction); }
-QAction *TrayForm::showConsoleAction() const { return control<QAction>(names::showConsoleAction); }
-QAction *TrayForm::hideConsoleAction() const { return control<QAction>(names::hideConsoleAction); }
-QAction *TrayForm::quitAction() const { return control<QAction>(names::quitAction); }
-
-std::optional<int> TrayForm::selectedYear() const
+TrayIcon::~TrayIcon()
 {
-    bool number = false;
-    const int year = yearBox()->currentText().trimmed().toInt(&number);
-    if (number && year >= 1 && year <= 9999)
-        return year;
-    return std::nullopt;
-}
-
-TrayForm::~TrayForm()
-{
-    // The pop-up's events pass through this form's filter while the pop-up is
-    // destroyed: it goes while the form is whole and no longer knows it.
+    // The pop-up's events pass through this icon's filter while the pop-up is
+    // destroyed: it goes while the icon is whole and no longer knows it.
     popupWindow_.reset();
 }
 
-void TrayForm::attach(TrayCommands &commands, PopupAnimation &popup, YearReport &report)
+void TrayIcon::attach(TrayCommands &commands, PopupAnimation &popup)
 {
     popup_ = &popup;
-    report_ = &report;
     connect(icon_.get(), &QSystemTrayIcon::activated, this, [this, &commands](QSystemTrayIcon::ActivationReason reason) {
         if (!(menuOnPanel_ && reason == QSystemTrayIcon::Context))
             commands.iconMessage(messageOf(reason));
     });
-    connect(popupTimer(), &QTimer::timeout, this, [&popup] { popup.step(); });
-    connect(resetUserAction(), &QAction::triggered, this, [&commands] { commands.resetUser(); });
-    connect(resetDayAction(), &QAction::triggered, this, [&commands] { commands.resetDay(); });
-    connect(resetAllAction(), &QAction::triggered, this, [&commands] { commands.resetAll(); });
+    connect(viewer_.popupTimer(), &QTimer::timeout, this, [&popup] { popup.step(); });
+    connect(viewer_.resetUserAction(), &QAction::triggered, this, [&commands] { commands.resetUser(); });
+    connect(viewer_.resetDayAction(), &QAction::triggered, this, [&commands] { commands.resetDay(); });
+    connect(viewer_.resetAllAction(), &QAction::triggered, this, [&commands] { commands.resetAll(); });
     // A Wayland compositor has no tray but the panels' StatusNotifierItems:
     // without one of those the icon would have nowhere to go.
     if (hasTray() || !displayplatform::placedByCompositor(QGuiApplication::platformName()))
         icon_->show();
 }
 
-void TrayForm::itemViewsBuilt()
-{
-    reportList()->setModel(reportLines_);
-    // The year box reports a picked year, or a typed one when Enter is pressed.
-    whenChosen(yearBox(), [this] { showYearReport(); });
-}
-
-void TrayForm::showYearReport()
-{
-    if (report_) {
-        reportLines_->setStringList(
-            report_->reportLines(yearBox()->currentText(), holderText(QStringLiteral("AnnéeC"))));
-    }
-}
-
-bool TrayForm::showBalloon(const QString &title, const QString &text)
+bool TrayIcon::showBalloon(const QString &title, const QString &text)
 {
     // An icon a panel hosts as a StatusNotifierItem shows its messages as
     // desktop notifications: where those are not shown, neither would it be.
@@ -177,33 +124,33 @@ bool TrayForm::showBalloon(const QString &title, const QString &text)
     return true;
 }
 
-QString TrayForm::holderText(const QString &holder) const
+QString TrayIcon::holderText(const QString &holder) const
 {
-    return labelText(holder);
+    return viewer_.labelText(holder);
 }
 
-bool TrayForm::askYesNo(const QString &title, const QString &question)
+bool TrayIcon::askYesNo(const QString &title, const QString &question)
 {
     QMessageBox box(QMessageBox::NoIcon, title, question, QMessageBox::Yes | QMessageBox::No);
     box.setTextFormat(Qt::PlainText);
     return box.exec() == QMessageBox::Yes;
 }
 
-void TrayForm::openMenu()
+void TrayIcon::openMenu()
 {
     // The menu closes when the user clicks elsewhere.
-    activateWindow();
-    menu()->exec(QCursor::pos());
+    viewer_.activateWindow();
+    viewer_.menu()->exec(QCursor::pos());
 }
 
-QSize TrayForm::screenPixels() const
+QSize TrayIcon::screenPixels() const
 {
-    return screenOf(*this)->geometry().size();
+    return screenOf(viewer_)->geometry().size();
 }
 
-QRect TrayForm::taskbarPixels() const
+QRect TrayIcon::taskbarPixels() const
 {
-    const QScreen *screen = screenOf(*this);
+    const QScreen *screen = screenOf(viewer_);
     if (const auto bar = systemTaskbarRect()) {
         return QRect(QPoint(bar->left, bar->top), QPoint(bar->right - 1, bar->bottom - 1))
             .translated(-screen->geometry().topLeft());
@@ -222,7 +169,7 @@ QRect TrayForm::taskbarPixels() const
     return QRect(0, all.height(), all.width(), 0);
 }
 
-void TrayForm::loadPopup(const QString &total, const QString &since)
+void TrayIcon::loadPopup(const QString &total, const QString &since)
 {
     if (!popupWindow_) {
         // On X11 the pop-up goes by the window manager, as pop-ups do: it
@@ -239,39 +186,39 @@ void TrayForm::loadPopup(const QString &total, const QString &since)
     popupWindow_->sinceLabel()->setText(since);
 }
 
-void TrayForm::showPopup()
+void TrayIcon::showPopup()
 {
     if (popupWindow_)
         popupWindow_->show();
 }
 
-void TrayForm::unloadPopup()
+void TrayIcon::unloadPopup()
 {
     if (popupWindow_)
         popupWindow_->hide();
 }
 
-void TrayForm::placePopup(qint64 leftTwips, qint64 topTwips)
+void TrayIcon::placePopup(qint64 leftTwips, qint64 topTwips)
 {
     if (popupWindow_) {
-        const QPoint origin = screenOf(*this)->geometry().topLeft();
+        const QPoint origin = screenOf(viewer_)->geometry().topLeft();
         popupWindow_->move(origin + QPoint(twips::toWindowPixels(leftTwips), twips::toWindowPixels(topTwips)));
     }
 }
 
-void TrayForm::setPopupAlpha(int alpha)
+void TrayIcon::setPopupAlpha(int alpha)
 {
     if (popupWindow_)
         popupWindow_->setAlpha(alpha);
 }
 
-void TrayForm::setPopupOnTop(bool onTop)
+void TrayIcon::setPopupOnTop(bool onTop)
 {
     if (popupWindow_)
         popupWindow_->setStaysOnTop(onTop);
 }
 
-void TrayForm::showNotice(const QString &total, const QString &since)
+void TrayIcon::showNotice(const QString &total, const QString &since)
 {
     // The pop-up window, never shown, gives the words of the language in force.
     loadPopup(total, since);
@@ -290,33 +237,26 @@ void TrayForm::showNotice(const QString &total, const QString &since)
     });
 }
 
-void TrayForm::setTimerRunning(bool running)
+void TrayIcon::setTimerRunning(bool running)
 {
-    QTimer *timer = popupTimer();
+    QTimer *timer = viewer_.popupTimer();
     if (running)
         timer->start();
     else
         timer->stop();
 }
 
-void TrayForm::sendConsoleToBottom()
+void TrayIcon::sendConsoleToBottom()
 {
     console_.lower();
 }
 
-void TrayForm::closeEvent(QCloseEvent *event)
-{
-    // The form lives as long as the program: closing the viewer hides it.
-    event->ignore();
-    hide();
-}
-
-bool TrayForm::eventFilter(QObject *watched, QEvent *event)
+bool TrayIcon::eventFilter(QObject *watched, QEvent *event)
 {
     if (popup_ && popupWindow_ && watched == popupWindow_->clickSurface()
         && event->type() == QEvent::MouseButtonRelease) {
         popup_->withdrawPopup();
         return true;
     }
-    return CatalogueWindow::eventFilter(watched, event);
+    return QObject::eventFilter(watched, event);
 }

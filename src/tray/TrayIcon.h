@@ -5,36 +5,30 @@
 #include "PopupView.h"
 #include "PopupWindow.h"
 #include "TrayView.h"
-#include "catalogue/CatalogueWindow.h"
+
+#include <QObject>
 
 #include <memory>
-#include <optional>
 
+class ConnectionViewer;
 class ConsoleWindow;
 class Language;
 class PopupAnimation;
-class QListView;
-class QPushButton;
-class QStringListModel;
 class QSystemTrayIcon;
-class QTimer;
 class TrayCommands;
-class YearReport;
 
-// The tray form ("Form2"): it owns the notification-area icon and its menu, the
-// periodic pop-up window and its animation timer, and, when shown, it is the
-// Connection Viewer. Closing the viewer only hides it.
-class TrayForm final : public CatalogueWindow, public TrayView, public PopupView {
+// The notification-area icon and the menu it opens, and the host of the
+// periodic pop-up window. The menu and the pop-up's animation timer are
+// controls of the Connection Viewer's designed window, where language files
+// address them.
+class TrayIcon final : public QObject, public TrayView, public PopupView {
     Q_OBJECT
 public:
-    TrayForm(const Language &language, ConsoleWindow &console);
-    ~TrayForm() override;
+    TrayIcon(const Language &language, ConnectionViewer &viewer, ConsoleWindow &console);
+    ~TrayIcon() override;
 
-    // From now on the icon, the menu's resets, the pop-up timer and the year box
-    // go to these.
-    void attach(TrayCommands &commands, PopupAnimation &popup, YearReport &report);
-    // The Connection Viewer's list: the report of the year in the year box.
-    void showYearReport();
+    // From now on the icon, the menu's resets and the pop-up timer go to these.
+    void attach(TrayCommands &commands, PopupAnimation &popup);
     // Whether the desktop has a notification area to show the icon in, as it
     // had when the meter started.
     bool hasTray() const { return hasTray_; }
@@ -45,31 +39,6 @@ public:
     bool showBalloon(const QString &title, const QString &text);
     // The pop-up window, once a pop-up has come.
     PopupWindow *popupWindow() const { return popupWindow_.get(); }
-
-    // The Connection Viewer: the year box, the report of that year, and the
-    // button that clears it.
-    QComboBox *yearBox() const;
-    QListView *reportList() const;
-    QPushButton *clearButton() const;
-    // The year in the year box, when it is one (1 to 9999).
-    std::optional<int> selectedYear() const;
-    // Steps the pop-up's animation.
-    QTimer *popupTimer() const;
-    // The menu of the icon and the console, and its entries.
-    QMenu *menu() const;
-    QAction *aboutAction() const;
-    QAction *viewerAction() const;
-    QAction *yearChartAction() const;
-    QAction *journalAction() const;
-    QAction *outlookAction() const;
-    QAction *optionsAction() const;
-    QAction *resetUserAction() const;
-    QAction *resetDayAction() const;
-    QAction *resetAllAction() const;
-    // "Montrer" and "Cacher": the menu offers one of the two.
-    QAction *showConsoleAction() const;
-    QAction *hideConsoleAction() const;
-    QAction *quitAction() const;
 
     QString holderText(const QString &holder) const override;
     bool askYesNo(const QString &title, const QString &question) override;
@@ -88,18 +57,15 @@ public:
     void sendConsoleToBottom() override;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void itemViewsBuilt() override;
 
 private:
     const Language &language_;
+    ConnectionViewer &viewer_;
     ConsoleWindow &console_;
     std::unique_ptr<QSystemTrayIcon> icon_;
     std::unique_ptr<PopupWindow> popupWindow_;
     PopupAnimation *popup_ = nullptr;
-    YearReport *report_ = nullptr;
-    QStringListModel *reportLines_;
     // The pop-up's figures as a notification, shown a few seconds.
     static constexpr int NoticeMilliseconds = 5000;
     DesktopNotifier notice_{NoticeMilliseconds};
