@@ -6,6 +6,7 @@
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QListView>
+#include <QPushButton>
 
 namespace {
 
@@ -30,6 +31,8 @@ class TestConnectionViewer : public QObject {
     Q_OBJECT
 private slots:
     void typedYearIsTakenAsTyped();
+    void closingHidesItWithItsReport();
+    void clearButtonEmptiesTheReport();
 };
 
 void TestConnectionViewer::typedYearIsTakenAsTyped()
@@ -46,6 +49,32 @@ void TestConnectionViewer::typedYearIsTakenAsTyped()
     QCOMPARE(years->count(), 4);
     QVERIFY(v.lines()->rowCount() > 0);
     QVERIFY(v.lines()->index(0, 0).data().toString().endsWith(QStringLiteral(" 200 :")));
+}
+
+void TestConnectionViewer::closingHidesItWithItsReport()
+{
+    // The window holds the menu and the pop-up's timer: closing it, as the
+    // window manager's close box does, must leave it whole.
+    Viewer v;
+    v.viewer.yearBox()->setCurrentText(QStringLiteral("2004"));
+    v.viewer.showYearReport();
+    const int rows = v.lines()->rowCount();
+    QVERIFY(rows > 0);
+    QVERIFY(!v.viewer.close());
+    QVERIFY(!v.viewer.isVisible());
+    v.viewer.show();
+    QCOMPARE(v.lines()->rowCount(), rows);
+    QCOMPARE(v.viewer.selectedYear(), std::optional<int>(2004));
+}
+
+void TestConnectionViewer::clearButtonEmptiesTheReport()
+{
+    Viewer v;
+    v.viewer.yearBox()->setCurrentText(QStringLiteral("2004"));
+    v.viewer.showYearReport();
+    QVERIFY(v.lines()->rowCount() > 0);
+    v.viewer.clearButton()->click();
+    QCOMPARE(v.lines()->rowCount(), 0);
 }
 
 QTEST_MAIN(TestConnectionViewer)
