@@ -29,7 +29,7 @@ public:
     // Places and starts the pop-up. A request while one is under way is kept
     // and served when that one has left.
     void startPopup();
-    // One step of the animation (the tray form's Timer3, every 10 ms).
+    // One step of the animation (the Connection Viewer's Timer3, every 10 ms).
     void step();
     // Sends the pop-up away at once (a click on it).
     void withdrawPopup();

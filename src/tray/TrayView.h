@@ -3,12 +3,12 @@
 
 #include <QString>
 
-// What the tray's logic asks of the tray form: its words, a yes/no question, and
+// What the tray's logic asks of the tray icon: its words, a yes/no question, and
 // its menu.
 class TrayView {
 public:
     virtual ~TrayView() = default;
-    // The text of one of the tray form's text holders ("Sur").
+    // The text of one of the Connection Viewer's text holders ("Sur").
     virtual QString holderText(const QString &holder) const = 0;
     // Asks a question with Yes and No; true for Yes.
     virtual bool askYesNo(const QString &title, const QString &question) = 0;

@@ -35,7 +35,7 @@ int main(int argc, char *argv[])
             window->move(x, 10);
             window->show();
             x += window->width() + 20;
-            // The tray form's menu is what a user sees of it most: open it beside.
+            // The menu the viewer's window holds is what a user sees of it most: open it beside.
             if (QMenu *menu = window->menuOf(QStringLiteral("Menu"))) {
                 menu->popup(window->mapToGlobal(QPoint(window->width() + 10, 0)));
                 if (QMenu *settings = window->menuOf(QStringLiteral("Mnuréglages")))

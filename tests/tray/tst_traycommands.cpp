@@ -8,7 +8,7 @@
 
 namespace {
 
-// A tray form whose questions the test answers, and that records what is asked.
+// A tray icon whose questions the test answers, and that records what is asked.
 class ScriptedTray final : public TrayView {
 public:
     QString holderText(const QString &holder) const override
