@@ -22,6 +22,7 @@
 #include "catalogue/Twips.h"
 #include "metering/LinkProbe.h"
 #include "metering/MeteringTick.h"
+#include "metering/TickSchedule.h"
 #include "options/OptionsDialog.h"
 #include "options/OptionsLogic.h"
 #include "records/ConnectionViewer.h"
@@ -195,6 +196,7 @@ bool MeterApplication::start()
     consoleCore_->setCompositorPlaces(displayplatform::placedByCompositor(QGuiApplication::platformName()));
     controller_ = std::make_unique<MeterController>(consoleServices, *meter_, *consoleCore_);
     tick_ = std::make_unique<MeteringTick>(*meter_);
+    schedule_ = std::make_unique<TickSchedule>(*meter_, *tick_, dateAlarm_);
     display_ = std::make_unique<MeterDisplay>(*meter_, windows_->console(), *language_);
     windows_->console().attach(*consoleCore_);
     TrayIcon &trayIcon = windows_->trayIcon();
@@ -232,11 +234,8 @@ bool MeterApplication::start()
     consoleCore_->setKeepReachable(!trayIcon.hasTray() && onADesktop());
     controller_->load(screenRight);
     watchStore(folder);
-    // The meter's heartbeat: one tick a second from now to the end.
-    heartbeat_.setTimerType(Qt::PreciseTimer);
-    heartbeat_.setInterval(1000);
-    connect(&heartbeat_, &QTimer::timeout, this, [this] { tick_->onTick(); });
-    heartbeat_.start();
+    // The first tick now: a second a tick while connected, asleep otherwise.
+    schedule_->start();
     tellOnceWithoutTray(trayIcon);
     // A first start shows the Options dialog; its "OK" brings the console. A
     // hidden console is shown too, in its hidden state (slid away or

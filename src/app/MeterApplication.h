@@ -3,6 +3,7 @@
 
 #include "metering/ConnectionProbe.h"
 #include "system/Clock.h"
+#include "system/DateAlarm.h"
 #include "QuitSignals.h"
 #include "store/StoreBackend.h"
 
@@ -22,6 +23,7 @@ class Language;
 class MeterController;
 class MeterDisplay;
 class MeteringTick;
+class TickSchedule;
 class OptionsLogic;
 class PopupAnimation;
 class TrayCommands;
@@ -77,13 +79,14 @@ private:
     std::unique_ptr<ConsoleCore> consoleCore_;
     std::unique_ptr<MeterController> controller_;
     std::unique_ptr<MeteringTick> tick_;
+    SystemDateAlarm dateAlarm_;
+    std::unique_ptr<TickSchedule> schedule_;
     std::unique_ptr<MeterDisplay> display_;
     std::unique_ptr<TrayCommands> tray_;
     std::unique_ptr<PopupAnimation> popup_;
     std::unique_ptr<OptionsLogic> options_;
     std::unique_ptr<YearReport> report_;
     std::unique_ptr<DesktopNotifier> notifier_;
-    QTimer heartbeat_;
     QFileSystemWatcher storeFiles_;
     QTimer storeChanged_;
     std::optional<qint64> lastChangeCount_;

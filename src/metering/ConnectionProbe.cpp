@@ -14,19 +14,23 @@ int ConnectionProbe::connectionState()
 {
     switch (probe_.firstLinkState()) {
     case LinkProbe::State::Connected:
-        failureReported_ = false;
+        failing_ = false;
         return 1;
     case LinkProbe::State::NotConnected:
-        failureReported_ = false;
+        failing_ = false;
         return 0;
     case LinkProbe::State::Failed:
         break;
     }
-    if (!failureReported_ && onFailure_) {
-        failureReported_ = true;
+    if (!failing_ && onFailure_)
         onFailure_(QStringLiteral("ERREUR"));
-    }
+    failing_ = true;
     return 0;
+}
+
+Waitable ConnectionProbe::announcements() const
+{
+    return probe_.announcements();
 }
 
 void ConnectionProbe::setLinkPatterns(const QString &option)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "system/Waitable.h"
+
 #include <QString>
 
 #include <functional>
@@ -22,10 +24,15 @@ public:
     // comma-separated list of shell patterns; empty or missing: the PPP links.
     void setLinkPatterns(const QString &option);
 
+    // What the system signals when the links change; see LinkProbe.
+    Waitable announcements() const;
+    // Whether the last question failed: the next one is to come soon.
+    bool failing() const { return failing_; }
+
     void setFailureHandler(std::function<void(const QString &)> handler) { onFailure_ = std::move(handler); }
 
 private:
     LinkProbe &probe_;
     std::function<void(const QString &)> onFailure_;
-    bool failureReported_ = false;
+    bool failing_ = false;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "system/Waitable.h"
+
 #include <string>
 #include <vector>
 
@@ -20,6 +22,12 @@ public:
     // Shell patterns ("wwan*", "ppp0") naming the links that count as dial-up
     // links. Empty: the platform's own kind of dial-up link.
     virtual void setLinkPatterns(std::vector<std::string> patterns) = 0;
+
+    // What the system signals when links come, go or change state, so that the
+    // meter may sleep while no link is up; None when it cannot be told, and
+    // the links are to be asked every second. Asking the state takes in what
+    // was signalled.
+    virtual Waitable announcements() const { return {}; }
 };
 
 // The backend of the platform the program is built for.

@@ -295,6 +295,11 @@ bool Meter::saveCounters()
     return landed;
 }
 
+bool Meter::retryDue() const
+{
+    return saveDue_ || s_.store.pendingChanges() > 0 || heldForNewDate_ > 0 || dateCheck_.dateChanged();
+}
+
 void Meter::saveIfDue()
 {
     if (saveDue_)

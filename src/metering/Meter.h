@@ -144,6 +144,10 @@ public:
     // Whether the working counters hold the stored ones (they count from zero
     // while the store cannot give them).
     bool countersRead() const { return !countersUnread_; }
+    // Whether the store still owes something the tick is to try again a second
+    // later: a save it was too busy for, changes held for it, a date check it
+    // could not read for, seconds held for the new date.
+    bool retryDue() const;
     // Saves the counters for the user logged on now, once loaded.
     void save();
 

@@ -16,6 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 // A clock that stands still until a test moves it. Time that passes moves both
 // the date and the running time; setting the date, as a user or a time server
 // would, moves the date alone, and so does a suspend.
@@ -212,18 +215,44 @@ public:
 };
 
 // A link whose state the test sets, and that counts how often it is asked.
+// Once told to announce, it signals the link's changes as the kernel does:
+// a descriptor becomes readable, and asking the state empties it.
 class ScriptedLinkProbe final : public LinkProbe {
 public:
+    ~ScriptedLinkProbe() override
+    {
+        for (const int fd : pipe_)
+            if (fd >= 0)
+                close(fd);
+    }
     State firstLinkState() override
     {
         ++asked;
+        char buffer[64];
+        while (pipe_[0] >= 0 && read(pipe_[0], buffer, sizeof buffer) > 0) {
+        }
         return state;
     }
     void setLinkPatterns(std::vector<std::string> p) override { patterns = std::move(p); }
+    Waitable announcements() const override
+    {
+        return pipe_[0] >= 0 ? Waitable{Waitable::Kind::ReadableDescriptor, pipe_[0]} : Waitable{};
+    }
+    // From now on the link's changes can be announced.
+    void canAnnounce() { QVERIFY(pipe_[0] >= 0 || pipe2(pipe_, O_NONBLOCK | O_CLOEXEC) == 0); }
+    // The link's state changes, and the change is announced.
+    void announce(State newState)
+    {
+        state = newState;
+        QCOMPARE(write(pipe_[1], "!", 1), ssize_t(1));
+    }
 
     State state = State::NotConnected;
     std::vector<std::string> patterns;
     int asked = 0;
+
+private:
+    int pipe_[2] = {-1, -1};
 };
 
 // The windows the console hands to the language: whatever a test puts here.

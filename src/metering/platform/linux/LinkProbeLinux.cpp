@@ -72,6 +72,13 @@ public:
                                                                                  : State::NotConnected;
     }
 
+    Waitable announcements() const override
+    {
+        if (announcements_ < 0)
+            return {};
+        return {Waitable::Kind::ReadableDescriptor, announcements_};
+    }
+
     // Given again with every reading of the options: the same patterns keep
     // the link found.
     void setLinkPatterns(std::vector<std::string> patterns) override
