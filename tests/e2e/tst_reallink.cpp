@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -19,6 +20,7 @@ class TestRealLink : public QObject {
 private slots:
     void countsAConnectionAndLosesLittleWhenKilled();
     void countsTheSecondsOfAMeterHeldUp();
+    void sleepsOfflineAndWakesForTheLink();
 
 private:
     QString store(const QStringList &args) { return home_.store(args).out.trimmed(); }
@@ -113,6 +115,76 @@ void TestRealLink::countsTheSecondsOfAMeterHeldUp()
     meter.terminate();
     QVERIFY(meter.waitForFinished(15000));
     qInfo("counted %d s of a %lld ms connection held up for 12 s", counted, wallMilliseconds);
+}
+
+namespace {
+
+// How often the process's main thread has given up the processor: once each
+// time it waits for an event, so once each time it is woken.
+qint64 mainThreadWaits(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/task/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("voluntary_ctxt_switches:"))
+            return line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+    return -1;
+}
+
+// Whether the process's main thread falls asleep: two readings two seconds
+// apart find it not woken in between.
+bool fallsAsleep(qint64 pid)
+{
+    const QDeadlineTimer deadline(30000);
+    qint64 before = mainThreadWaits(pid);
+    while (!deadline.hasExpired()) {
+        QTest::qWait(2000);
+        const qint64 now = mainThreadWaits(pid);
+        if (now >= 0 && now == before)
+            return true;
+        before = now;
+    }
+    return false;
+}
+
+} // namespace
+
+// Offline the meter sleeps: nothing wakes it while the link stays down. The
+// link's coming up wakes it at once and the connection is counted; once it has
+// gone down, the meter sleeps again.
+void TestRealLink::sleepsOfflineAndWakesForTheLink()
+{
+    TunLink link;
+    if (!link.problem().isEmpty())
+        QSKIP(qPrintable("no real link for this test: " + link.problem()));
+
+    MeterHome home;
+    QVERIFY(home.set("SOFTWARE\\Dialmeter\\Options\\Interfaces", link.name()));
+    QVERIFY(home.set("SOFTWARE\\Dialmeter\\Options\\Langage", "Français"));
+    const QString total = QStringLiteral("SOFTWARE\\Dialmeter\\Variables\\Total");
+    const QString journal = home.filePath(QString::number(QDate::currentDate().year()) + ".txt");
+
+    QProcess meter;
+    home.startMeter(meter);
+    QTRY_COMPARE_WITH_TIMEOUT(home.get(total), QStringLiteral("00:00:00"), 15000);
+    QVERIFY2(fallsAsleep(meter.processId()), "the meter is woken every second while offline");
+
+    QElapsedTimer connected;
+    QVERIFY(link.setUp(true));
+    connected.start();
+    QTRY_COMPARE_WITH_TIMEOUT(readJournal(journal).size(), 1, 15000);
+    // The connection's length under test, not a wait for a result.
+    QTest::qWait(3000);
+    QVERIFY(link.setUp(false));
+    const qint64 wallMilliseconds = connected.elapsed();
+    QTRY_COMPARE_WITH_TIMEOUT(readJournal(journal).size(), 3, 15000);
+    const int counted = secondsOf(home.get(total));
+    QVERIFY2(qAbs(counted * 1000 - wallMilliseconds) <= 1000,
+             qPrintable(QStringLiteral("counted %1 s of a %2 ms connection").arg(counted).arg(wallMilliseconds)));
+    QVERIFY2(fallsAsleep(meter.processId()), "the meter is woken every second after the connection");
+    meter.terminate();
+    QVERIFY(meter.waitForFinished(15000));
 }
 
 QTEST_GUILESS_MAIN(TestRealLink)
