@@ -176,10 +176,10 @@ def startup_times(tree, link, runs=5):
     return statistics.median(meter), statistics.median(floor)
 
 
-def cost(tree, link, seconds):
+def cost(tree, link, seconds, connected=True):
     """CPU seconds per hour, wake-ups per minute and peak RSS of the meter and the
-    floor, running side by side for `seconds`."""
-    if link:
+    floor, running side by side for `seconds`, with the link up or down."""
+    if link and connected:
         link.set_up(True)
     home = new_home(tree, link)
     meter = start_meter(tree, home)
@@ -192,7 +192,7 @@ def cost(tree, link, seconds):
     elapsed = time.monotonic() - started
     for process in (meter, floor):
         stop(process)
-    if link:
+    if link and connected:
         link.set_up(False)
     figures = []
     for (cpu0, switches0, _), (cpu1, switches1, peak) in zip(before, after):
@@ -200,6 +200,24 @@ def cost(tree, link, seconds):
                         "wakeups_per_min": (switches1 - switches0) / elapsed * 60,
                         "peak_rss_kb": peak})
     return figures
+
+
+def first_second_delays(tree, link, runs=5):
+    """Seconds from the link coming up, while the meter sleeps offline, to its
+    first counted second (the journal's opening line), the median of `runs`."""
+    delays = []
+    for _ in range(runs):
+        home = new_home(tree, link)
+        meter = start_meter(tree, home)
+        while not store(tree, home, "get", "SOFTWARE\\Dialmeter\\Compte Rendu\\Date"):
+            time.sleep(0.05)
+        time.sleep(3)  # asleep
+        started = time.monotonic()
+        link.set_up(True)
+        delays.append(wait_for_line(journal_of(home), started, b"Connexion"))
+        link.set_up(False)
+        stop(meter)
+    return statistics.median(delays)
 
 
 def accuracy(tree, link, minutes, busy):
@@ -238,6 +256,7 @@ def main():
     parser.add_argument("tree")
     parser.add_argument("--seconds", type=int, default=120)
     parser.add_argument("--accuracy-minutes", type=float, default=10)
+    parser.add_argument("--offline-seconds", type=int, default=600)
     args = parser.parse_args()
     tree = Tree(args.tree)
     link = make_link()
@@ -267,6 +286,17 @@ def main():
           f"{floor_cost['cpu_s_per_h']:.2f} s/h, {floor_cost['wakeups_per_min']:.0f} wake-ups/min, "
           f"{floor_cost['peak_rss_kb'] / 1024:.1f} MB, first tick {floor_start * 1000:.0f} ms; "
           f"{'a TUN link up' if link else 'no link'})", flush=True)
+
+    if args.offline_seconds > 0:
+        print(f"Offline, no link up, side by side over {args.offline_seconds} s", flush=True)
+        meter_off, floor_off = cost(tree, link, args.offline_seconds, connected=False)
+        row("meter wake-ups per minute", meter_off["wakeups_per_min"], "target <= 1")
+        row("CPU time, meter / floor", meter_off["cpu_s_per_h"] / max(floor_off["cpu_s_per_h"], 1e-9),
+            "target <= 0.05")
+        print(f"  (meter {meter_off['cpu_s_per_h']:.4f} s/h, {meter_off['wakeups_per_min']:.2f} wake-ups/min; floor "
+              f"{floor_off['cpu_s_per_h']:.2f} s/h, {floor_off['wakeups_per_min']:.0f} wake-ups/min)", flush=True)
+    if link:
+        row("link up to the first counted second", first_second_delays(tree, link) * 1000, "target < 100", "ms")
 
     print("Hot and heavy paths (Google Benchmark), time / target", flush=True)
     times = google_benchmarks(tree)
