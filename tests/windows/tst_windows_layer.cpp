@@ -2,19 +2,23 @@
 // The Windows platform layer against the real Windows API (run under Wine): the
 // registry store keeps the rules every store backend keeps, the Run-key entry,
 // the Remote Access probe through a scripted rasapi32.dll, the user's identity
-// the taskbar's rectangle and the running clock. Exits non-zero when any check fails.
+// the taskbar's rectangle, the running clock and the wall clock's alarm. Exits
+// non-zero when any check fails.
 
 #include "metering/LinkProbe.h"
 #include "system/RunningTime.h"
 #include "system/StartupEntry.h"
 #include "system/SystemIdentity.h"
+#include "system/WallClockAlarm.h"
 #include "store/platform/windows/RegistryStoreBackend.h"
 #include "support/StoreBackendRules.h"
 #include "tray/TaskbarPosition.h"
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 namespace {
@@ -84,6 +88,48 @@ void probe()
     }
 }
 
+std::int64_t unixMillisecondsNow()
+{
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    const std::int64_t since1601 = (static_cast<std::int64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    return (since1601 - 116444736000000000LL) / 10000;
+}
+
+// Each moment set replaces the one before; the timer rings at its moment, at
+// once for one past (however far), and then stays quiet.
+void wallClockAlarm()
+{
+    const auto alarm = makePlatformWallClockAlarm();
+    const Waitable given = alarm->waitable();
+    check(given.kind == Waitable::Kind::SignalledEvent && given.handle, "the alarm gives a timer");
+    if (given.kind != Waitable::Kind::SignalledEvent)
+        return;
+    const HANDLE timer = reinterpret_cast<HANDLE>(given.handle);
+    const std::int64_t now = unixMillisecondsNow();
+    const struct {
+        std::int64_t moment;
+        bool rings;
+        ULONGLONG notBefore;
+        const char *what;
+    } cases[] = {
+        {std::numeric_limits<std::int64_t>::max(), false, 0, "the farthest moment: quiet"},
+        {now + 300, true, 250, "300 ms ahead: rings, not before"},
+        {now - 60000, true, 0, "a minute ago: rings"},
+        {0, true, 0, "1970: rings"},
+        {std::numeric_limits<std::int64_t>::min(), true, 0, "long before 1601: rings"},
+    };
+    for (const auto &c : cases) {
+        const ULONGLONG start = GetTickCount64();
+        const bool set = alarm->set(c.moment);
+        const bool rang = WaitForSingleObject(timer, c.rings ? 5000 : 0) == WAIT_OBJECT_0;
+        const ULONGLONG elapsed = GetTickCount64() - start;
+        const bool quietAfter = WaitForSingleObject(timer, 0) == WAIT_TIMEOUT;
+        check(set && rang == c.rings && elapsed >= c.notBefore && quietAfter && (!rang || alarm->acknowledge()),
+              std::string("alarm, ") + c.what + " (" + std::to_string(elapsed) + " ms)");
+    }
+}
+
 void identity()
 {
     const SystemIdentity &who = platformIdentity();
@@ -129,6 +175,7 @@ int main()
     identity();
     taskbar();
     runningTime();
+    wallClockAlarm();
     std::printf("%d failed\n", failures);
     return failures == 0 ? 0 : 1;
 }
