@@ -8,6 +8,10 @@
 //   second      two connections, the first dialling and the second connected
 //   failing     the service cannot be reached
 // Like the real service it checks the record sizes it is given.
+// RasConnectionNotificationW takes an event for every connection (checking its
+// arguments as the real service does) and sets it whenever an enumeration sees
+// another case than the one before: a connection came, went or changed. With
+// FAKE_RAS_NOTIFY=refuse it refuses to take one.
 
 #include "metering/platform/windows/RasRecords.h"
 
@@ -21,6 +25,12 @@ constexpr DWORD InvalidSize = 632;     // ERROR_INVALID_SIZE
 constexpr DWORD CannotInit = 711;      // ERROR_RASMAN_CANNOT_INITIALIZE
 constexpr DWORD InvalidHandle = 6;     // ERROR_INVALID_HANDLE
 constexpr DWORD Authenticate = 0x0008; // RASCS_Authenticate
+constexpr DWORD InvalidParameter = 87; // ERROR_INVALID_PARAMETER
+
+// The event taken by RasConnectionNotificationW, and the case the last
+// enumeration saw.
+HANDLE changes = nullptr;
+std::string lastSeen;
 
 std::string playedCase()
 {
@@ -36,6 +46,9 @@ extern "C" __declspec(dllexport) DWORD WINAPI RasEnumConnectionsA(ras::Connectio
     if (!buffer || !size || !count || buffer[0].size != sizeof(ras::Connection))
         return InvalidSize;
     const std::string played = playedCase();
+    if (changes && !lastSeen.empty() && played != lastSeen)
+        SetEvent(changes);
+    lastSeen = played;
     if (played == "failing")
         return CannotInit;
     const DWORD wanted = played == "second" ? 2 : played == "none" ? 0 : 1;
@@ -62,5 +75,19 @@ extern "C" __declspec(dllexport) DWORD WINAPI RasGetConnectStatusA(HANDLE connec
         return InvalidHandle;
     const bool connected = played == "connected" || (played == "second" && handle == 2);
     status->state = connected ? ras::Connected : Authenticate;
+    return 0;
+}
+
+extern "C" __declspec(dllexport) DWORD WINAPI RasConnectionNotificationW(HANDLE connection, HANDLE event, DWORD flags)
+{
+    char refuse[16] = {};
+    GetEnvironmentVariableA("FAKE_RAS_NOTIFY", refuse, sizeof refuse);
+    if (std::string(refuse) == "refuse")
+        return CannotInit;
+    if (connection != INVALID_HANDLE_VALUE)
+        return InvalidHandle;
+    if (!event || flags == 0 || (flags & ~(ras::ConnectionMade | ras::ConnectionEnded)) != 0)
+        return InvalidParameter;
+    changes = event;
     return 0;
 }

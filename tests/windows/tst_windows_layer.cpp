@@ -3,7 +3,8 @@
 // registry store keeps the rules every store backend keeps, the Run-key entry,
 // the Remote Access probe through a scripted rasapi32.dll, the user's identity
 // the taskbar's rectangle, the running clock and the wall clock's alarm. Exits
-// non-zero when any check fails.
+// non-zero when any check fails. With --ras-refuses it checks instead, in a
+// process of its own, a service that gives no announcements.
 
 #include "metering/LinkProbe.h"
 #include "system/RunningTime.h"
@@ -88,6 +89,56 @@ void probe()
     }
 }
 
+// The event the probe gives is set by the service when a connection comes or
+// goes, once: it resets when a wait sees it. While the first connection is
+// being dialled the probe gives none, so that it is asked until it is up.
+void announcements()
+{
+    LinkProbe &probe = platformLinkProbe();
+    SetEnvironmentVariableA("FAKE_RAS_CASE", "none");
+    probe.firstLinkState();
+    const Waitable given = probe.announcements();
+    check(given.kind == Waitable::Kind::SignalledEvent && given.handle, "the probe gives an event the service sets");
+    if (given.kind != Waitable::Kind::SignalledEvent)
+        return;
+    const HANDLE event = reinterpret_cast<HANDLE>(given.handle);
+    // What the probe's earlier questions left set.
+    WaitForSingleObject(event, 0);
+    const struct {
+        const char *played;
+        bool set;
+        bool given;
+        const char *what;
+    } cases[] = {
+        {"none", false, true, "nothing changed: not set"},
+        {"connected", true, true, "a connection came: set once"},
+        {"none", true, true, "it went: set once"},
+        {"dialling", true, false, "a connection being dialled: set once, and no event while it is"},
+        {"connected", true, true, "it is up: set once, and the event again"},
+    };
+    for (const auto &c : cases) {
+        SetEnvironmentVariableA("FAKE_RAS_CASE", c.played);
+        probe.firstLinkState();
+        const bool set = WaitForSingleObject(event, 0) == WAIT_OBJECT_0;
+        const bool setAgain = WaitForSingleObject(event, 0) == WAIT_OBJECT_0;
+        const Waitable now = probe.announcements();
+        const bool same = now.kind == given.kind && now.handle == given.handle;
+        check(set == c.set && !setAgain && same == c.given, std::string("announcements, ") + c.what);
+    }
+}
+
+// A service that takes no event: the probe gives none, and still answers.
+// The probe asks the service once for the program's life, hence a process of
+// its own.
+void refusedAnnouncements()
+{
+    SetEnvironmentVariableA("FAKE_RAS_NOTIFY", "refuse");
+    SetEnvironmentVariableA("FAKE_RAS_CASE", "connected");
+    LinkProbe &probe = platformLinkProbe();
+    check(probe.announcements().kind == Waitable::Kind::None, "a service that refuses announcements: no event");
+    check(probe.firstLinkState() == LinkProbe::State::Connected, "and the probe still answers");
+}
+
 std::int64_t unixMillisecondsNow()
 {
     FILETIME now;
@@ -167,15 +218,20 @@ void runningTime()
 
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
-    storeRules();
-    startupEntry();
-    probe();
-    identity();
-    taskbar();
-    runningTime();
-    wallClockAlarm();
+    if (argc > 1 && std::string(argv[1]) == "--ras-refuses") {
+        refusedAnnouncements();
+    } else {
+        storeRules();
+        startupEntry();
+        probe();
+        announcements();
+        identity();
+        taskbar();
+        runningTime();
+        wallClockAlarm();
+    }
     std::printf("%d failed\n", failures);
     return failures == 0 ? 0 : 1;
 }

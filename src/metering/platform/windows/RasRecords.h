@@ -31,8 +31,15 @@ static_assert(sizeof(Status) == 160, "RASCONNSTATUSA of Windows NT 4");
 
 constexpr int Records = 256;
 constexpr DWORD Connected = 0x2000; // RASCS_Connected
+// What sets the event given to the service: a connection made, a connection
+// ended (RASCN_Connection, RASCN_Disconnection), the only two it takes when
+// asked about every connection.
+constexpr DWORD ConnectionMade = 0x1;
+constexpr DWORD ConnectionEnded = 0x2;
 
 using EnumConnections = DWORD(WINAPI *)(Connection *, DWORD *size, DWORD *count);
 using GetConnectStatus = DWORD(WINAPI *)(HANDLE, Status *);
+// INVALID_HANDLE_VALUE as the connection: every connection of this machine.
+using ConnectionNotification = DWORD(WINAPI *)(HANDLE connection, HANDLE event, DWORD flags);
 
 } // namespace ras
