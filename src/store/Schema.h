@@ -43,16 +43,39 @@ inline const Value links{OptionsKey + QStringLiteral("Interfaces"), {}};
 // The shares of the package, in percent, at which the user is warned before
 // it is used up; empty for none. The default is read, never written.
 inline const Value warningThresholds{OptionsKey + QStringLiteral("Seuils"), QStringLiteral("80,90")};
+// The monthly data package in bytes (decimal); missing, empty or 0: none.
+inline const Value dataPackage{OptionsKey + QStringLiteral("Forfait de données"), {}};
+// What the data package counts: "reçues" for the bytes received only;
+// anything else, received and sent.
+inline const Value dataCounted{OptionsKey + QStringLiteral("Données comptées"), {}};
+inline const QString DataReceivedOnly = QStringLiteral("reçues");
 } // namespace options
 
 namespace variables {
 inline const QString ZeroCounter = QStringLiteral("00:00:00");
 inline const Value monthTotal{VariablesKey + QStringLiteral("Total"), ZeroCounter};
-inline const Value dayTotal{VariablesKey + QStringLiteral("Jour"), ZeroCounter};
+// The day counter's name, which its bytes carry too.
+inline const QString DayName = QStringLiteral("Jour");
+inline const Value dayTotal{VariablesKey + DayName, ZeroCounter};
 // The month counter of one user.
 inline Value user(const QString &userName)
 {
     return {VariablesKey + userName, ZeroCounter};
+}
+
+// The bytes the metered link carried, beside each time counter: the name of
+// the time counter ("Total", "Jour" or a user's name) with ":reçus" or
+// ":envoyés", a decimal byte count. No user name holds a colon, so they
+// never meet a user's counter.
+enum class Direction { Received, Sent };
+inline QString bytesName(const QString &counterName, Direction direction)
+{
+    return counterName + (direction == Direction::Received ? QStringLiteral(":reçus") : QStringLiteral(":envoyés"));
+}
+inline const QString ZeroBytes = QStringLiteral("0");
+inline Value bytes(const QString &counterName, Direction direction)
+{
+    return {VariablesKey + bytesName(counterName, direction), ZeroBytes};
 }
 } // namespace variables
 
@@ -72,10 +95,18 @@ inline const Value meterDate{ReportKey + QStringLiteral("Date"), {}};
 inline const Value archiveInProgress{ReportKey + QStringLiteral("Archive en cours"), {}};
 // The warning thresholds already given in this period; cleared by the rollover.
 inline const Value warningsGiven{ReportKey + QStringLiteral("Seuils"), {}};
+// The same for the data package.
+inline const Value dataWarningsGiven{ReportKey + QStringLiteral("Seuils données"), {}};
 // One archived month: the year in four digits, the month without a leading zero.
 inline QString archive(int year, int month, const QString &name)
 {
     return ReportKey + QString::number(year) + QLatin1Char('\\') + QString::number(month) + QLatin1Char('\\') + name;
+}
+// The bytes of one archived month, under the name of the time counter with
+// ":reçus" or ":envoyés".
+inline QString archivedBytes(int year, int month, const QString &counterName, variables::Direction direction)
+{
+    return archive(year, month, variables::bytesName(counterName, direction));
 }
 } // namespace report
 
