@@ -37,14 +37,17 @@ void TickSchedule::start()
 
 void TickSchedule::wake()
 {
-    if (started_ && !heartbeat_.isActive())
+    // What the tick itself changes is planned for at its end.
+    if (started_ && !ticking_ && !heartbeat_.isActive())
         soon_.start();
 }
 
 void TickSchedule::tick()
 {
     soon_.stop();
+    ticking_ = true;
     tick_.onTick();
+    ticking_ = false;
     listenToLinks();
     const bool sleep = maySleep();
     links_->setEnabled(sleep);

@@ -51,4 +51,5 @@ private:
     Waitable heard_;
     std::unique_ptr<WaitableNotifier> links_;
     bool started_ = false;
+    bool ticking_ = false;
 };
