@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Meter.h"
 
+#include "ByteCount.h"
 #include "ConnectionLog.h"
 #include "ConnectionProbe.h"
 #include "DurationText.h"
@@ -16,6 +17,24 @@
 
 namespace {
 constexpr int HKLM = SettingsStore::LocalMachine;
+
+// How a counter is kept in the store: seconds as a duration text, bytes as a
+// decimal count.
+std::optional<qint64> countFromText(const QString &text, bool bytes)
+{
+    return bytes ? bytecount::fromText(text) : duration::toSeconds(text);
+}
+
+QString zeroText(bool bytes)
+{
+    return bytes ? schema::variables::ZeroBytes : duration::Zero;
+}
+
+qint64 largestCount(bool bytes)
+{
+    return bytes ? bytecount::Largest : duration::LargestSeconds;
+}
+
 } // namespace
 
 Meter::Meter(MeterServices services)
@@ -47,11 +66,29 @@ void Meter::load()
         saveCounters();
 }
 
-std::array<Meter::CounterPlace, 3> Meter::counterPlaces()
+std::array<Meter::CounterPlace, 9> Meter::counterPlaces()
 {
-    return {CounterPlace{schema::variables::monthTotal.path, &monthTotal_, &seenMonth_, &savedMonth_},
-            CounterPlace{schema::variables::dayTotal.path, &dayTotal_, &seenDay_, &savedDay_},
-            CounterPlace{schema::variables::user(userName_).path, &userMonth_, &seenUser_, &savedUser_}};
+    using schema::variables::bytes;
+    using schema::variables::Direction;
+    const QString &month = schema::TotalSlotName;
+    const QString &day = schema::variables::DayName;
+    return {
+        CounterPlace{schema::variables::monthTotal.path, &monthTotal_, &seenMonth_, &savedMonth_, MonthCounter, false},
+        CounterPlace{schema::variables::dayTotal.path, &dayTotal_, &seenDay_, &savedDay_, DayCounter, false},
+        CounterPlace{schema::variables::user(userName_).path, &userMonth_, &seenUser_, &savedUser_, UserCounter, false},
+        CounterPlace{bytes(month, Direction::Received).path, &monthTraffic_.received, &seenMonthTraffic_.received,
+                     &savedMonthTraffic_.received, MonthCounter, true},
+        CounterPlace{bytes(month, Direction::Sent).path, &monthTraffic_.sent, &seenMonthTraffic_.sent,
+                     &savedMonthTraffic_.sent, MonthCounter, true},
+        CounterPlace{bytes(day, Direction::Received).path, &dayTraffic_.received, &seenDayTraffic_.received,
+                     &savedDayTraffic_.received, DayCounter, true},
+        CounterPlace{bytes(day, Direction::Sent).path, &dayTraffic_.sent, &seenDayTraffic_.sent,
+                     &savedDayTraffic_.sent, DayCounter, true},
+        CounterPlace{bytes(userName_, Direction::Received).path, &userTraffic_.received, &seenUserTraffic_.received,
+                     &savedUserTraffic_.received, UserCounter, true},
+        CounterPlace{bytes(userName_, Direction::Sent).path, &userTraffic_.sent, &seenUserTraffic_.sent,
+                     &savedUserTraffic_.sent, UserCounter, true},
+    };
 }
 
 void Meter::readOptions()
@@ -74,6 +111,10 @@ void Meter::readOptions()
             decidePackageIndicator();
         }
     }
+    // A data package that is missing, empty or not a byte count is none.
+    dataPackage_ = bytecount::fromText(s_.store.value(HKLM, schema::options::dataPackage.path)).value_or(0);
+    dataReceivedOnly_ = s_.store.value(HKLM, schema::options::dataCounted.path).trimmed()
+                        == schema::options::DataReceivedOnly;
     emit optionsRead();
 }
 
@@ -95,6 +136,24 @@ void Meter::setPackage(qint64 seconds, const QString &hours)
     s_.store.write(HKLM, schema::options::packageHours.path, seconds > 0 ? hours : schema::FlagOff);
 }
 
+void Meter::setDataPackage(qint64 bytes, bool receivedOnly)
+{
+    dataPackage_ = qMax<qint64>(0, bytes);
+    dataReceivedOnly_ = receivedOnly;
+    s_.store.write(HKLM, schema::options::dataPackage.path, bytecount::toText(dataPackage_));
+    // Missing counts both ways.
+    if (receivedOnly)
+        s_.store.write(HKLM, schema::options::dataCounted.path, schema::options::DataReceivedOnly);
+    else
+        s_.store.remove(HKLM, schema::options::dataCounted.path);
+    emit optionsRead();
+}
+
+qint64 Meter::dataUsed() const
+{
+    return dataReceivedOnly_ ? monthTraffic_.received : bytecount::sum(monthTraffic_.received, monthTraffic_.sent);
+}
+
 void Meter::setCounters(qint64 month, qint64 day, qint64 user)
 {
     monthTotal_ = month;
@@ -105,13 +164,11 @@ void Meter::setCounters(qint64 month, qint64 day, qint64 user)
 
 void Meter::clearCounters(int counters)
 {
-    const std::array<Counter, 3> flags{MonthCounter, DayCounter, UserCounter};
-    const auto places = counterPlaces();
-    for (size_t i = 0; i < places.size(); ++i) {
-        if (!(counters & flags[i]))
+    for (const CounterPlace &place : counterPlaces()) {
+        if (!(counters & place.counter))
             continue;
-        s_.store.write(HKLM, places[i].path, duration::Zero);
-        *places[i].working = *places[i].seen = *places[i].saved = 0;
+        s_.store.write(HKLM, place.path, zeroText(place.bytes));
+        *place.working = *place.seen = *place.saved = 0;
     }
     emit countersChanged();
 }
@@ -224,16 +281,16 @@ qint64 Meter::loadCounter(const QString &path, qint64 current)
 
 namespace {
 
-// The seconds a working copy holds beyond the count it adds to.
+// The seconds (or bytes) a working copy holds beyond the count it adds to.
 qint64 secondsBeyond(qint64 working, qint64 base)
 {
     return qMax<qint64>(0, working - base);
 }
 
 // A counter `seconds` longer; at the largest duration it stays there.
-qint64 longer(qint64 counter, qint64 seconds)
+qint64 longer(qint64 counter, qint64 seconds, qint64 largest = duration::LargestSeconds)
 {
-    return qMin(duration::LargestSeconds, counter + qMax<qint64>(0, seconds));
+    return qMin(largest, bytecount::sum(counter, seconds));
 }
 
 } // namespace
@@ -241,7 +298,7 @@ qint64 longer(qint64 counter, qint64 seconds)
 bool Meter::takeStoredCounters()
 {
     const auto places = counterPlaces();
-    std::array<SettingsStore::Reading, 3> stored;
+    std::array<SettingsStore::Reading, std::tuple_size_v<decltype(places)>> stored;
     for (size_t i = 0; i < places.size(); ++i) {
         stored[i] = s_.store.read(HKLM, places[i].path);
         if (stored[i].status == SettingsStore::Reading::Unreadable)
@@ -249,16 +306,17 @@ bool Meter::takeStoredCounters()
     }
     for (size_t i = 0; i < places.size(); ++i) {
         const CounterPlace &place = places[i];
-        const auto seconds = stored[i].status == SettingsStore::Reading::Found ? duration::toSeconds(stored[i].text)
-                                                                               : std::nullopt;
-        const qint64 value = seconds.value_or(0);
+        const auto count = stored[i].status == SettingsStore::Reading::Found
+                               ? countFromText(stored[i].text, place.bytes)
+                               : std::nullopt;
+        const qint64 value = count.value_or(0);
         // A missing or damaged counter counts from zero; the store is repaired
         // when the counters are first read.
-        if (!seconds && countersUnread_)
-            s_.store.write(HKLM, place.path, duration::Zero);
+        if (!count && countersUnread_)
+            s_.store.write(HKLM, place.path, zeroText(place.bytes));
         // What was saved lies in the count read, but for what waits to be saved.
         const qint64 notLanded = secondsBeyond(*place.seen, *place.saved);
-        *place.working = longer(value, secondsBeyond(*place.working, *place.seen));
+        *place.working = longer(value, secondsBeyond(*place.working, *place.seen), largestCount(place.bytes));
         *place.saved = countersUnread_ ? value : qMax<qint64>(0, value - notLanded);
         *place.seen = value;
     }
@@ -279,6 +337,10 @@ bool Meter::saveCounters()
                 s_.store.write(HKLM, schema::variables::user(userName_).path, duration::fromSeconds(userMonth_));
                 s_.store.write(HKLM, schema::variables::monthTotal.path, duration::fromSeconds(monthTotal_));
                 s_.store.write(HKLM, schema::variables::dayTotal.path, duration::fromSeconds(dayTotal_));
+                for (const CounterPlace &place : counterPlaces()) {
+                    if (place.bytes)
+                        s_.store.write(HKLM, place.path, bytecount::toText(*place.working));
+                }
             },
             SettingsStore::IfBusy::Later);
         landed = made && s_.store.pendingChanges() == 0;
@@ -324,7 +386,7 @@ void Meter::keepUnsavedSeconds(bool allSaved)
         return;
     std::array<qint64, 3> seconds{};
     const auto places = counterPlaces();
-    for (size_t i = 0; i < places.size(); ++i)
+    for (size_t i = 0; i < seconds.size(); ++i)
         seconds[i] = secondsBeyond(*places[i].working, *places[i].saved);
     if (unsavedseconds::write(s_.unsavedFile, {s_.clock.now().date(), userName_, seconds[0], seconds[1], seconds[2]}))
         unsavedWrittenAtMs_ = now;

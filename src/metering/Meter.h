@@ -11,6 +11,12 @@
 #include <optional>
 #include <utility>
 
+// Bytes the metered link carried.
+struct Traffic {
+    qint64 received = 0;
+    qint64 sent = 0;
+};
+
 class Clock;
 class ConnectionLog;
 class ConnectionProbe;
@@ -35,7 +41,8 @@ struct MeterServices {
 };
 
 // The meter's working state and the rules that keep it: the counters in whole
-// seconds (the working copies of the stored counters while the program runs),
+// seconds and the bytes beside them (the working copies of the stored counters
+// while the program runs),
 // the user they count for, the link and the connection as the last tick saw
 // them, and the options the metering works from. The tick and the date check
 // change it; it tells what changed, and the windows observe it.
@@ -45,7 +52,8 @@ public:
     explicit Meter(MeterServices services);
 
     // Takes the user, the package and the counters from the store (repairing any
-    // counter that is missing or not a duration text), then checks the date.
+    // counter that is missing or not a duration text, or for bytes not a
+    // decimal count), then checks the date.
     void load();
     // Reads the options the metering works from (the links, the first minute,
     // the bar, the pop-up, the alert): at load, after the Options dialog, and
@@ -65,8 +73,12 @@ public:
     qint64 userMonth() const { return userMonth_; }   // the current user's month
     // Sets the three counters.
     void setCounters(qint64 month, qint64 day, qint64 user);
-    // Sets these counters to zero, in the store (joining a transaction under
-    // way) and here.
+    // The bytes beside them.
+    Traffic monthTraffic() const { return monthTraffic_; }
+    Traffic dayTraffic() const { return dayTraffic_; }
+    Traffic userTraffic() const { return userTraffic_; }
+    // Sets these counters, with their bytes, to zero, in the store (joining a
+    // transaction under way) and here.
     void clearCounters(int counters);
     // The resets the user asks for: the current user's month, the day, or
     // every counter with the whole key of counters (every user's slot).
@@ -109,6 +121,15 @@ public:
     // The package the user chose, stored with the hours it was given in (none:
     // no package).
     void setPackage(qint64 seconds, const QString &hours);
+    // The data package in bytes (0: none) and whether it counts received bytes
+    // only, as readOptions() read them.
+    qint64 dataPackage() const { return dataPackage_; }
+    bool dataReceivedOnly() const { return dataReceivedOnly_; }
+    // The month's bytes as the data package counts them.
+    qint64 dataUsed() const;
+    // The data package the user chose (bytes, 0 none) and what it counts,
+    // written to the store.
+    void setDataPackage(qint64 bytes, bool receivedOnly);
     bool percentBarShown() const { return percentBarShown_; }
     bool firstMinuteIndivisible() const { return firstMinuteIndivisible_; }
     bool popUpWanted() const { return popUpWanted_; } // the pop-up at each ten-minute mark
@@ -191,14 +212,20 @@ private:
     void journalWritten(bool written);
     void setPackageIndicator(bool shown);
     // A counter's place in the store, its working copy, what the store gives
-    // for it as last read or written here, and what last landed in its file.
+    // for it as last read or written here, and what last landed in its file;
+    // which of the three counters it belongs to, and whether it counts bytes
+    // (a decimal count) rather than seconds (a duration text).
     struct CounterPlace {
         QString path;
         qint64 *working;
         qint64 *seen;
         qint64 *saved;
+        Counter counter;
+        bool bytes;
     };
-    std::array<CounterPlace, 3> counterPlaces();
+    // The three time counters first, in the order month, day, user, then their
+    // bytes.
+    std::array<CounterPlace, 9> counterPlaces();
     // Keeps the seconds the store has not taken in the unsaved file, or removes
     // it once they are all there.
     void keepUnsavedSeconds(bool allSaved);
@@ -215,11 +242,16 @@ private:
     // the working copies add to), and as they last landed in its file.
     qint64 seenMonth_ = 0, seenDay_ = 0, seenUser_ = 0;
     qint64 savedMonth_ = 0, savedDay_ = 0, savedUser_ = 0;
+    Traffic monthTraffic_, dayTraffic_, userTraffic_;
+    Traffic seenMonthTraffic_, seenDayTraffic_, seenUserTraffic_;
+    Traffic savedMonthTraffic_, savedDayTraffic_, savedUserTraffic_;
     QString userName_;
     bool linkUp_ = false;
     bool linkTold_ = false;
     std::optional<qint64> connectionDuration_;
     qint64 packageTime_ = 0;
+    qint64 dataPackage_ = 0;
+    bool dataReceivedOnly_ = false;
     bool percentBarShown_ = false;
     bool firstMinuteIndivisible_ = false;
     bool popUpWanted_ = false;

@@ -66,6 +66,12 @@ void TestStartup::emptyStoreGetsExactlyTheDefaults()
         {"SOFTWARE\\Dialmeter\\Variables\\Total", "00:00:00"},
         {"SOFTWARE\\Dialmeter\\Variables\\Jour", "00:00:00"},
         {"SOFTWARE\\Dialmeter\\Variables\\alice", "00:00:00"},
+        {"SOFTWARE\\Dialmeter\\Variables\\Total:reçus", "0"},
+        {"SOFTWARE\\Dialmeter\\Variables\\Total:envoyés", "0"},
+        {"SOFTWARE\\Dialmeter\\Variables\\Jour:reçus", "0"},
+        {"SOFTWARE\\Dialmeter\\Variables\\Jour:envoyés", "0"},
+        {"SOFTWARE\\Dialmeter\\Variables\\alice:reçus", "0"},
+        {"SOFTWARE\\Dialmeter\\Variables\\alice:envoyés", "0"},
         {"SOFTWARE\\Dialmeter\\Compte Rendu\\Date", datetext::storedDate(QDate(2004, 3, 15))},
     };
     QCOMPARE(storedValues(s.t.backend), expected);

@@ -290,6 +290,10 @@ void TestPrograms::newMonthWithAMovedClock()
     variables.sort();
     QStringList expected{product + "Variables\\Jour\t00:00:00", product + "Variables\\Total\t00:00:00",
                          product + "Variables\\" + user + "\t00:00:00"};
+    // The bytes beside each counter, cleared with it.
+    for (const QString &counter : {QStringLiteral("Jour"), QStringLiteral("Total"), user})
+        expected << product + "Variables\\" + counter + ":reçus\t0"
+                 << product + "Variables\\" + counter + ":envoyés\t0";
     expected.sort();
     QCOMPARE(variables, expected);
     meter.terminate();

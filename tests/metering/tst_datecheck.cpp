@@ -40,7 +40,9 @@ struct Calendar : ConsoleFixture {
         QCOMPARE(archived(year, month, "alice"), QStringLiteral("03:00:00"));
         QCOMPARE(archived(year, month, "bob"), QStringLiteral("02:00:00"));
         QCOMPARE(archived(year, month, "carol"), QStringLiteral("Erreur"));
-        QCOMPARE(variables(), QStringList({"alice=00:00:00", "Jour=00:00:00", "Total=00:00:00"}));
+        QCOMPARE(variables(), QStringList({"alice=00:00:00", "alice:envoyés=0", "alice:reçus=0", "Jour=00:00:00",
+                                           "Jour:envoyés=0", "Jour:reçus=0", "Total=00:00:00", "Total:envoyés=0",
+                                           "Total:reçus=0"}));
         QCOMPARE(view.counters, QStringList({"00:00:00", "00:00:00", "00:00:00"}));
     }
 };

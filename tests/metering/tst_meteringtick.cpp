@@ -2,6 +2,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QFileInfo>
 #include <QTest>
 
@@ -71,6 +72,10 @@ private slots:
     void countersTheStoreCannotGiveAreNeverWrittenOver();
     void storeToolChangesBesideTheMeterAreTakenUp();
     void secondsABusyStoreRefusesAreSavedLater();
+    void byteCountersLoadedAndRepaired_data();
+    void byteCountersLoadedAndRepaired();
+    void dataPackageOptions_data();
+    void dataPackageOptions();
 };
 
 void TestMeteringTick::connection_data()
@@ -653,6 +658,103 @@ void TestMeteringTick::secondsABusyStoreRefusesAreSavedLater()
     m.ticks(1);
     QCOMPARE(m.get("Compte Rendu\\2004\\3\\Total"), QStringLiteral("01:03:00"));
     QCOMPARE(m.get("Compte Rendu\\2004\\3\\alice"), QStringLiteral("00:33:00"));
+}
+
+void TestMeteringTick::byteCountersLoadedAndRepaired_data()
+{
+    QTest::addColumn<QString>("stored"); // empty: missing
+    QTest::addColumn<qint64>("loaded");
+    QTest::addColumn<QString>("storedAfter");
+
+    QTest::addRow("a count") << "123456789012" << qint64(123456789012) << "123456789012";
+    QTest::addRow("spaces around") << " 42 " << qint64(42) << " 42 ";
+    QTest::addRow("missing") << "" << qint64(0) << "0";
+    QTest::addRow("not a number") << "beaucoup" << qint64(0) << "0";
+    QTest::addRow("negative") << "-5" << qint64(0) << "0";
+    QTest::addRow("a duration") << "01:00:00" << qint64(0) << "0";
+    QTest::addRow("beyond the largest count") << "99999999999999999999999" << std::numeric_limits<qint64>::max()
+                                              << "99999999999999999999999";
+}
+
+void TestMeteringTick::byteCountersLoadedAndRepaired()
+{
+    QFETCH(QString, stored);
+    QFETCH(qint64, loaded);
+    QFETCH(QString, storedAfter);
+
+    // Each of the six counters, read with the others at known values.
+    const QStringList names{"Total:reçus", "Total:envoyés", "Jour:reçus", "Jour:envoyés", "alice:reçus",
+                            "alice:envoyés"};
+    for (int counter = 0; counter < names.size(); ++counter) {
+        StartedMeter m;
+        for (const QString &name : names)
+            m.set("Variables\\" + name, "7");
+        if (stored.isEmpty())
+            m.t.store.remove(SettingsStore::LocalMachine, "SOFTWARE\\Dialmeter\\Variables\\" + names.at(counter));
+        else
+            m.set("Variables\\" + names.at(counter), stored);
+        m.run();
+        const QList<qint64> counts{m.meter.monthTraffic().received, m.meter.monthTraffic().sent,
+                                   m.meter.dayTraffic().received,   m.meter.dayTraffic().sent,
+                                   m.meter.userTraffic().received,  m.meter.userTraffic().sent};
+        QList<qint64> expected(names.size(), 7);
+        expected[counter] = loaded;
+        QCOMPARE(counts, expected);
+        QCOMPARE(m.get("Variables\\" + names.at(counter)), storedAfter);
+        // The time counters beside them are as they were.
+        QCOMPARE(m.get("Variables\\Total"), QStringLiteral("01:00:00"));
+        QCOMPARE(durationText(m.meter.monthTotal()), QStringLiteral("01:00:00"));
+    }
+}
+
+void TestMeteringTick::dataPackageOptions_data()
+{
+    QTest::addColumn<QString>("package"); // empty: missing
+    QTest::addColumn<QString>("counted");
+    QTest::addColumn<qint64>("packageBytes");
+    QTest::addColumn<bool>("receivedOnly");
+    QTest::addColumn<qint64>("used");
+
+    // The month carried 3000 bytes in and 500 out.
+    QTest::addRow("none") << "" << "" << qint64(0) << false << qint64(3500);
+    QTest::addRow("zero") << "0" << "reçues" << qint64(0) << true << qint64(3000);
+    QTest::addRow("not a number") << "5 Go" << "" << qint64(0) << false << qint64(3500);
+    QTest::addRow("both ways") << "5000000000" << "" << qint64(5000000000) << false << qint64(3500);
+    QTest::addRow("anything else counts both") << "5000000000" << "envoyées" << qint64(5000000000) << false
+                                               << qint64(3500);
+    QTest::addRow("received only") << "5000000000" << "reçues" << qint64(5000000000) << true << qint64(3000);
+}
+
+void TestMeteringTick::dataPackageOptions()
+{
+    QFETCH(QString, package);
+    QFETCH(QString, counted);
+    QFETCH(qint64, packageBytes);
+    QFETCH(bool, receivedOnly);
+    QFETCH(qint64, used);
+
+    StartedMeter m;
+    m.set("Variables\\Total:reçus", "3000");
+    m.set("Variables\\Total:envoyés", "500");
+    if (!package.isEmpty())
+        m.set("Options\\Forfait de données", package);
+    if (!counted.isEmpty())
+        m.set("Options\\Données comptées", counted);
+    m.run();
+    QSignalSpy read(&m.meter, &Meter::optionsRead);
+    m.meter.readOptions();
+    QCOMPARE(read.size(), 1);
+    QCOMPARE(m.meter.dataPackage(), packageBytes);
+    QCOMPARE(m.meter.dataReceivedOnly(), receivedOnly);
+    QCOMPARE(m.meter.dataUsed(), used);
+
+    // The user's choice is written, and read back the same.
+    m.meter.setDataPackage(2000000000, !receivedOnly);
+    QCOMPARE(read.size(), 2);
+    m.meter.readOptions();
+    QCOMPARE(m.meter.dataPackage(), qint64(2000000000));
+    QCOMPARE(m.meter.dataReceivedOnly(), !receivedOnly);
+    QCOMPARE(m.get("Options\\Forfait de données"), QStringLiteral("2000000000"));
 }
 
 int main(int argc, char *argv[])

@@ -703,8 +703,11 @@ private:
             const QString key = QString::fromStdString(v.key).section('\\', 2);
             const QString name = QString::fromStdString(v.name);
             const QString value = QString::fromStdString(v.text);
-            if (key.compare("Variables", Qt::CaseInsensitive) == 0)
+            // The bytes beside the counters are no part of this model.
+            if (key.compare("Variables", Qt::CaseInsensitive) == 0 && !name.contains(':'))
                 variables[folded(name)] = secondsOf(value);
+            else if (key.compare("Variables", Qt::CaseInsensitive) == 0)
+                continue;
             else if (key.startsWith("Compte Rendu\\", Qt::CaseInsensitive) && value != SettingsStore::ErrorText)
                 archive[key.section('\\', 1) + '\\' + folded(name)] = secondsOf(value);
             else if (key == "Compte Rendu" && name == "Date")

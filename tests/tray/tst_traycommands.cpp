@@ -44,6 +44,10 @@ struct Tray : ConsoleFixture {
         set("Variables\\Jour", "00:20:00");
         set("Variables\\alice", "03:00:00");
         set("Variables\\bob", "02:00:00");
+        for (const QString &counter : QStringList{"Total", "Jour", "alice", "bob"}) {
+            set("Variables\\" + counter + ":reçus", "4000");
+            set("Variables\\" + counter + ":envoyés", "300");
+        }
         run();
     }
     QStringList variables() { return valuesIn(QStringLiteral("Variables")); }
@@ -72,15 +76,29 @@ void TestTrayCommands::resets_data()
     QTest::addColumn<QStringList>("stored");
     QTest::addColumn<QStringList>("shown"); // month, day, user
 
-    const QStringList untouched{"alice=03:00:00", "bob=02:00:00", "Jour=00:20:00", "Total=05:00:00"};
+    // The counters as stored: each time counter with the bytes beside it.
+    const auto counters = [](const QStringList &times, const QStringList &bytes) {
+        QStringList stored;
+        for (int i = 0; i < times.size(); ++i) {
+            const QString name = times.at(i).section('=', 0, 0);
+            const bool cleared = bytes.at(i) == "0";
+            stored << times.at(i) << name + ":envoyés=" + (cleared ? "0" : "300")
+                   << name + ":reçus=" + (cleared ? "0" : "4000");
+        }
+        return stored;
+    };
+    const QStringList untouched = counters({"alice=03:00:00", "bob=02:00:00", "Jour=00:20:00", "Total=05:00:00"},
+                                           {"kept", "kept", "kept", "kept"});
     QTest::addRow("user, yes") << "user" << true << "Reset user"
-                               << QStringList{"alice=00:00:00", "bob=02:00:00", "Jour=00:20:00", "Total=05:00:00"}
+                               << counters({"alice=00:00:00", "bob=02:00:00", "Jour=00:20:00", "Total=05:00:00"},
+                                           {"0", "kept", "kept", "kept"})
                                << QStringList{"05:00:00", "00:20:00", "00:00:00"};
     QTest::addRow("day, yes") << "day" << true << "Reset day"
-                              << QStringList{"alice=03:00:00", "bob=02:00:00", "Jour=00:00:00", "Total=05:00:00"}
+                              << counters({"alice=03:00:00", "bob=02:00:00", "Jour=00:00:00", "Total=05:00:00"},
+                                          {"kept", "kept", "0", "kept"})
                               << QStringList{"05:00:00", "00:00:00", "03:00:00"};
     QTest::addRow("global, yes") << "all" << true << "Reset global"
-                                 << QStringList{"alice=00:00:00", "Jour=00:00:00", "Total=00:00:00"}
+                                 << counters({"alice=00:00:00", "Jour=00:00:00", "Total=00:00:00"}, {"0", "0", "0"})
                                  << QStringList{"00:00:00", "00:00:00", "00:00:00"};
     for (const char *command : {"user", "day", "all"})
         QTest::addRow("%s, no", command) << command << false << QString() << untouched
@@ -111,6 +129,13 @@ void TestTrayCommands::resets()
     QCOMPARE(QStringList({durationText(t.meter.monthTotal()), durationText(t.meter.dayTotal()), durationText(t.meter.userMonth())}), shown);
     if (yes)
         QCOMPARE(t.view.counters, shown);
+    // The bytes go with the seconds beside them.
+    QList<qint64> received;
+    for (const QString &counter : shown)
+        received << (counter == "00:00:00" ? 0 : 4000);
+    QCOMPARE(QList<qint64>({t.meter.monthTraffic().received, t.meter.dayTraffic().received,
+                            t.meter.userTraffic().received}),
+             received);
     // The report and the user list are never touched.
     QCOMPARE(t.get("User\\1"), QStringLiteral("bob"));
 }
