@@ -62,8 +62,11 @@ std::optional<Language::Found> Language::find(const QString &name) const
     for (const QString &folder : folders_) {
         const QDir lang(QDir(folder).filePath(QStringLiteral("lang")));
         QStringList candidates{name + QStringLiteral(".lang")};
-        for (const QString &entry : lang.entryList({QStringLiteral("*.lang")}, QDir::Files, QDir::Name))
-            if (entry != candidates.front() && foldName(QFileInfo(entry).completeBaseName()) == wanted)
+        // The suffix is tested here: a name filter would start the regular
+        // expression engine (half a megabyte more of memory) for it.
+        for (const QString &entry : lang.entryList(QDir::Files, QDir::Name))
+            if (entry.endsWith(QStringLiteral(".lang"), Qt::CaseInsensitive) && entry != candidates.front()
+                && foldName(QFileInfo(entry).completeBaseName()) == wanted)
                 candidates << entry;
         for (const QString &candidate : candidates) {
             const QString path = lang.filePath(candidate);
