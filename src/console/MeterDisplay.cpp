@@ -39,10 +39,12 @@ MeterDisplay::MeterDisplay(const Meter &meter, MeterView &view, const Language &
 
 void MeterDisplay::takeWords()
 {
-    connected_ = language_.word(QStringLiteral("ConnectéC"));
-    disconnected_ = language_.word(QStringLiteral("Déconnecté"));
-    noConnection_ = language_.word(QStringLiteral("PasConnecté"));
-    connectedFor_ = language_.word(QStringLiteral("Depuis"));
+    const QStringList words = language_.words(
+        {QStringLiteral("ConnectéC"), QStringLiteral("Déconnecté"), QStringLiteral("PasConnecté"), QStringLiteral("Depuis")});
+    connected_ = words.at(0);
+    disconnected_ = words.at(1);
+    noConnection_ = words.at(2);
+    connectedFor_ = words.at(3);
 }
 
 QString MeterDisplay::toolTip() const

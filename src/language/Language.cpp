@@ -139,6 +139,11 @@ QString Language::message(const QString &key, const QString &builtIn) const
 
 QString Language::word(const QString &holder) const
 {
+    return words({holder}).constFirst();
+}
+
+QStringList Language::words(const QStringList &holders) const
+{
     static const QHash<QString, QString> builtIn{
         {QStringLiteral("Déconnecté"), QStringLiteral("Déconnecté")},
         {QStringLiteral("ConnectéC"), QStringLiteral("Connecté")},
@@ -147,7 +152,15 @@ QString Language::word(const QString &holder) const
         {QStringLiteral("Déconnexion"), QStringLiteral("Déconnexion")},
         {QStringLiteral("Connexion"), QStringLiteral("Connexion")},
     };
-    return text(QStringLiteral("reg"), holder + QStringLiteral("_Caption"), builtIn.value(holder, holder));
+    IniFile file;
+    QString error;
+    const bool read = !languageFile_.isEmpty() && load(file, &error);
+    QStringList found;
+    for (const QString &holder : holders) {
+        const QString caption = read ? file.value(holder + QStringLiteral("_Caption"), {}, QStringLiteral("reg")) : QString();
+        found << (caption.isEmpty() ? builtIn.value(holder, holder) : unescapeText(caption));
+    }
+    return found;
 }
 
 QString Language::text(const QString &section, const QString &key, const QString &builtIn) const

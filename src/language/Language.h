@@ -61,6 +61,8 @@ public:
     // written with ("Connexion", "Depuis"...): the caption the file in force
     // gives that text holder, or the built-in French word.
     QString word(const QString &holder) const;
+    // Several of those words, from one reading of the file.
+    QStringList words(const QStringList &holders) const;
     // A key of any section of the file in force, or the built-in text.
     QString text(const QString &section, const QString &key, const QString &builtIn) const;
 
