@@ -425,6 +425,11 @@ Window makePeriodOutlookDesign()
         holder(QStringLiteral("AuDelà"), QStringLiteral("À ce rythme, la période finira %1 au-delà du forfait."), 4560),
         holder(QStringLiteral("TropTôt"),
                QStringLiteral("Moins d'une heure de la période est passée : pas encore de moyenne ni de prévision."), 4560),
+        holder(QStringLiteral("DonnéesUtilisé"), QStringLiteral("Données : %1 sur %2 (%3 %)."), 4560),
+        holder(QStringLiteral("DonnéesSansForfait"), QStringLiteral("Données : %1, sans forfait de données."), 4560),
+        // The units of data amounts, byte first, and their decimal mark.
+        holder(QStringLiteral("Unités"), QStringLiteral("o ko Mo Go To"), 4560),
+        holder(QStringLiteral("Décimale"), QStringLiteral(","), 4560),
     };
     return w;
 }

@@ -20,6 +20,12 @@ struct OutlookSentences {
     // `text` gives the sentence of that name ("Période", "Utilisé", …) with
     // its places for the figures (%1, %2, …).
     static OutlookSentences of(const PeriodOutlook &outlook, const std::function<QString(const QString &)> &text);
+    // The same of an outlook of bytes against the data package, to be shown
+    // beside the time's: no period sentence (the time's says it) and no pace
+    // before there is one. Amounts are in the decimal units "Unités" names,
+    // byte first and separated by blanks, with the decimal mark "Décimale";
+    // what was used is said by "DonnéesUtilisé" and "DonnéesSansForfait".
+    static OutlookSentences ofData(const PeriodOutlook &outlook, const std::function<QString(const QString &)> &text);
     // The sentences that say something, in order.
     QStringList lines() const;
 };

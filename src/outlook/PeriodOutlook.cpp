@@ -1,12 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PeriodOutlook.h"
 
+#include "metering/ByteCount.h"
 #include "metering/DurationText.h"
 #include "metering/Meter.h"
+#include "store/Schema.h"
+#include "store/SettingsStore.h"
 #include "system/Clock.h"
+
+#include <QtNumeric>
+
+#include <limits>
 
 namespace {
 constexpr qint64 SecondsPerDay = 24 * 3600;
+
+// amount × by ÷ per (all at least 0, per above 0), at most the largest amount.
+// Counts of bytes are large enough for the product to pass the largest: it is
+// then reckoned in floating point, whose last digits do not matter at that size.
+qint64 scaled(qint64 amount, qint64 by, qint64 per)
+{
+    qint64 product = 0;
+    if (!qMulOverflow(amount, by, &product))
+        return product / per;
+    const double result = double(amount) * double(by) / double(per);
+    constexpr qint64 Largest = std::numeric_limits<qint64>::max();
+    return result >= double(Largest) ? Largest : qint64(result);
+}
 } // namespace
 
 PeriodOutlook PeriodOutlook::compute(const resetrule::Period &period, const QDateTime &now, qint64 used,
@@ -28,19 +48,19 @@ PeriodOutlook PeriodOutlook::compute(const resetrule::Period &period, const QDat
 
     if (o.hasPackage()) {
         o.remaining = qMax<qint64>(o.package - o.used, 0);
-        o.sharePercent = duration::percentOf(o.used, o.package);
+        o.sharePercent = scaled(o.used, 100, o.package);
         o.dailyAllowance = o.remaining / o.daysLeft;
     }
     if (elapsed < MinimumElapsed)
         return o;
     o.paceKnown = true;
-    o.averagePerDay = o.used * SecondsPerDay / elapsed;
-    o.projection = o.used * length / elapsed;
+    o.averagePerDay = scaled(o.used, SecondsPerDay, elapsed);
+    o.projection = scaled(o.used, length, elapsed);
     if (o.hasPackage()) {
         o.projectedExcess = qMax<qint64>(o.projection - o.package, 0);
         // At the pace so far, what is left lasts remaining × elapsed ÷ used.
         if (o.projectedExcess > 0 && !o.usedUp())
-            o.runsOut = at.addSecs(o.remaining * elapsed / o.used);
+            o.runsOut = at.addSecs(scaled(o.remaining, elapsed, o.used));
     }
     return o;
 }
@@ -68,4 +88,18 @@ PeriodOutlook PeriodOutlook::of(const SettingsStore &store, const QDateTime &clo
 PeriodOutlook PeriodOutlook::of(const Meter &meter)
 {
     return of(meter.services().store, meter.services().clock.now(), meter.monthTotal(), meter.packageTime());
+}
+
+PeriodOutlook PeriodOutlook::ofData(const SettingsStore &store, const QDateTime &clockNow)
+{
+    constexpr int HKLM = SettingsStore::LocalMachine;
+    using schema::variables::Direction;
+    const auto stored = [&store](const QString &path) {
+        return bytecount::fromText(store.value(HKLM, path)).value_or(0);
+    };
+    const qint64 received = stored(schema::variables::bytes(schema::TotalSlotName, Direction::Received).path);
+    const qint64 sent = stored(schema::variables::bytes(schema::TotalSlotName, Direction::Sent).path);
+    const bool receivedOnly = store.value(HKLM, schema::options::dataCounted.path) == schema::options::DataReceivedOnly;
+    return of(store, clockNow, receivedOnly ? received : bytecount::sum(received, sent),
+              stored(schema::options::dataPackage.path));
 }

@@ -12,7 +12,8 @@ class SettingsStore;
 
 // Where the billing period stands: what is used and left of the package, what
 // may be used per day from now on, and where the pace so far leads by the
-// period's end. Every amount is in whole seconds.
+// period's end. Every amount is in whole seconds, or for the data package in
+// bytes.
 struct PeriodOutlook {
     // The pace needs this much of the period behind it: an average over the
     // first minutes would say nothing.
@@ -56,4 +57,7 @@ struct PeriodOutlook {
     // The outlook of the meter's month counter and package, on its clock and
     // reset rule.
     static PeriodOutlook of(const Meter &meter);
+    // The outlook of the month's bytes against the data package, as the store
+    // holds them (the bytes it counts: received, or received and sent).
+    static PeriodOutlook ofData(const SettingsStore &store, const QDateTime &clockNow);
 };

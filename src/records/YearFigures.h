@@ -31,6 +31,13 @@ Stored read(const SettingsStore &store);
 struct Row {
     QString name;
     QString figure;
+    // The bytes the metered link carried for them, received and sent; none
+    // for a month archived before bytes were counted.
+    std::optional<qint64> received;
+    std::optional<qint64> sent;
+
+    // Received and sent together; none when neither is known.
+    std::optional<qint64> bytes() const;
 };
 
 struct Month {
@@ -49,7 +56,7 @@ QList<Month> archivedMonths(const Stored &stored, const QString &year);
 
 // The period in progress, under the month it will be archived under: the
 // month's total, then the current user's figure, then every other user's
-// running counter. Figures the meter counts live are given here (`total`,
+// running counter, each with its bytes. Figures the meter counts live are given here (`total`,
 // `current`); without a current user, every user's stored counter is listed.
 Month runningPeriod(const Stored &stored, const QDate &filedUnder, const Row &total,
                     const std::optional<Row> &current);

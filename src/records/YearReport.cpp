@@ -69,8 +69,9 @@ QStringList YearReport::yearLines(const yearfigures::Stored &stored, const QStri
     if (year != filed.year() && year != today.year())
         return monthLines(archived, year, QString(), false);
     const yearfigures::Month running =
-        yearfigures::runningPeriod(stored, filed, {schema::TotalSlotName, duration::fromSeconds(meter_.monthTotal())},
-                                   yearfigures::Row{meter_.currentUserName(), duration::fromSeconds(meter_.userMonth())});
+        yearfigures::runningPeriod(stored, filed,
+                                   {schema::TotalSlotName, duration::fromSeconds(meter_.monthTotal()), {}, {}},
+                                   yearfigures::Row{meter_.currentUserName(), duration::fromSeconds(meter_.userMonth()), {}, {}});
     return monthLines(yearfigures::withRunning(archived, running), year, QStringLiteral(" "), true);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OutlookReport.h"
 
+#include "metering/DataAmount.h"
 #include "metering/DurationText.h"
 #include "outlook/OutlookSentences.h"
 
@@ -35,44 +36,80 @@ QDate lastDay(const PeriodOutlook &o)
     return o.period.end.addDays(-1);
 }
 
-QString usedLine(const PeriodOutlook &o)
+// How the lines write an amount: a duration text, or bytes in decimal units.
+using Amount = QString (*)(qint64);
+
+QString bytesText(qint64 bytes)
+{
+    return dataamount::text(bytes);
+}
+
+QString usedLine(const PeriodOutlook &o, Amount amount, const QString &what)
 {
     if (!o.hasPackage())
-        return QStringLiteral("Used %1 (no package)").arg(durationText(o.used));
-    return QStringLiteral("Used %1 of %2 (%3 %)").arg(durationText(o.used), durationText(o.package)).arg(o.sharePercent);
+        return QStringLiteral("%1 %2 (no package)").arg(what, amount(o.used));
+    return QStringLiteral("%1 %2 of %3 (%4 %)").arg(what, amount(o.used), amount(o.package)).arg(o.sharePercent);
 }
 
-QString leftLine(const PeriodOutlook &o)
+QString leftLine(const PeriodOutlook &o, Amount amount)
 {
     return QStringLiteral("Left %1, %2 a day for %3")
-        .arg(durationText(o.remaining), durationText(o.dailyAllowance), days(o.daysLeft));
+        .arg(amount(o.remaining), amount(o.dailyAllowance), days(o.daysLeft));
 }
 
-QString projectionLine(const PeriodOutlook &o)
+QString projectionLine(const PeriodOutlook &o, Amount amount)
 {
     if (!o.paceKnown)
         return QStringLiteral("No pace yet: it is known after the period's first hour");
     QString line = QStringLiteral("Average %1 a day; at that pace %2 by %3")
-                       .arg(durationText(o.averagePerDay), durationText(o.projection), isoDate(lastDay(o)));
+                       .arg(amount(o.averagePerDay), amount(o.projection), isoDate(lastDay(o)));
     if (!o.hasPackage())
         return line;
     if (o.withinPackage())
-        return line + QStringLiteral(", within the package (%1 left)").arg(durationText(o.package - o.projection));
-    line += QStringLiteral(", over the package by %1").arg(durationText(o.projectedExcess));
+        return line + QStringLiteral(", within the package (%1 left)").arg(amount(o.package - o.projection));
+    line += QStringLiteral(", over the package by %1").arg(amount(o.projectedExcess));
     if (o.runsOut)
         line += QStringLiteral("; it runs out on %1").arg(o.runsOut->toString(QStringLiteral("yyyy-MM-dd 'at' HH:mm")));
     return line;
 }
 
-QStringList lines(const PeriodOutlook &o)
+// What is used, left and where the pace leads; `sayNoPace`: that there is
+// no pace yet, when there is none.
+QStringList figureLines(const PeriodOutlook &o, Amount amount, const QString &what, bool sayNoPace)
 {
-    QStringList lines{QStringLiteral("Period %1 to %2, %3 left")
-                          .arg(isoDate(o.period.start), isoDate(lastDay(o)), days(o.daysLeft)),
-                      usedLine(o)};
+    QStringList lines{usedLine(o, amount, what)};
     if (o.hasPackage())
-        lines << leftLine(o);
-    lines << projectionLine(o);
+        lines << leftLine(o, amount);
+    if (o.paceKnown || sayNoPace)
+        lines << projectionLine(o, amount);
     return lines;
+}
+
+QStringList lines(const Outlooks &o)
+{
+    return QStringList{QStringLiteral("Period %1 to %2, %3 left")
+                           .arg(isoDate(o.time.period.start), isoDate(lastDay(o.time)), days(o.time.daysLeft))}
+           + figureLines(o.time, durationText, QStringLiteral("Used"), true) + QStringList{QString()}
+           // The time's lines already say when the pace will be known.
+           + figureLines(o.data, bytesText, QStringLiteral("Data used"), false);
+}
+
+QJsonValue orNull(bool known, qint64 value)
+{
+    return known ? QJsonValue(value) : QJsonValue();
+}
+
+// The data package's figures in bytes, null where there is none to give.
+QJsonObject dataObject(const PeriodOutlook &o)
+{
+    const bool package = o.hasPackage();
+    return {{"used_bytes", o.used},
+            {"package_bytes", orNull(package, o.package)},
+            {"share_percent", orNull(package, o.sharePercent)},
+            {"remaining_bytes", orNull(package, o.remaining)},
+            {"daily_allowance_bytes", orNull(package, o.dailyAllowance)},
+            {"projection_bytes", orNull(o.paceKnown, o.projection)},
+            {"runs_out", o.runsOut ? QJsonValue(o.runsOut->toString(Qt::ISODate)) : QJsonValue()}};
 }
 
 // Seconds and duration text under two names: "used_seconds" and "used".
@@ -95,13 +132,14 @@ QString state(const PeriodOutlook &o, const QList<int> &thresholds)
     return QStringLiteral("normal");
 }
 
-QString text(const PeriodOutlook &o)
+QString text(const Outlooks &o)
 {
     return lines(o).join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-QByteArray json(const PeriodOutlook &o, const QList<int> &thresholds)
+QByteArray json(const Outlooks &outlooks, const QList<int> &thresholds)
 {
+    const PeriodOutlook &o = outlooks.time;
     QJsonObject object{{"period_start", isoDate(o.period.start)},
                        {"period_end", isoDate(lastDay(o))},
                        {"next_reset", isoDate(o.period.end)},
@@ -123,16 +161,22 @@ QByteArray json(const PeriodOutlook &o, const QList<int> &thresholds)
     }
     object.insert(QStringLiteral("runs_out"),
                   o.runsOut ? QJsonValue(o.runsOut->toString(Qt::ISODate)) : QJsonValue(QJsonValue::Null));
+    object.insert(QStringLiteral("data"), dataObject(outlooks.data));
     return QJsonDocument(object).toJson(QJsonDocument::Indented);
 }
 
-QByteArray waybar(const PeriodOutlook &o, const QList<int> &thresholds,
+QByteArray waybar(const Outlooks &outlooks, const QList<int> &thresholds,
                   const std::function<QString(const QString &)> &sentence)
 {
+    const PeriodOutlook &time = outlooks.time;
+    const PeriodOutlook &data = outlooks.data;
+    const bool dataNearer = data.hasPackage() && (!time.hasPackage() || data.sharePercent > time.sharePercent);
+    const PeriodOutlook &o = dataNearer ? data : time;
     // Hours and minutes: a bar has room for little.
-    const QString month = durationText(o.used).chopped(3);
+    const QString month = dataNearer ? dataamount::text(data.used) : durationText(time.used).chopped(3);
+    const QStringList tooltip = OutlookSentences::of(time, sentence).lines() + OutlookSentences::ofData(data, sentence).lines();
     const QJsonObject object{{"text", month},
-                             {"tooltip", OutlookSentences::of(o, sentence).lines().join(QLatin1Char('\n'))},
+                             {"tooltip", tooltip.join(QLatin1Char('\n'))},
                              {"percentage", o.hasPackage() ? o.sharePercent : 0},
                              {"class", state(o, thresholds)}};
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';

@@ -18,15 +18,23 @@ namespace outlookreport {
 // warns at), "normal" below.
 QString state(const PeriodOutlook &outlook, const QList<int> &thresholds);
 
-// A few lines in plain words.
-QString text(const PeriodOutlook &outlook);
-// One JSON object: every figure, amounts both in seconds and as duration texts.
-QByteArray json(const PeriodOutlook &outlook, const QList<int> &thresholds);
-// The one-line JSON object of a status bar's custom module: text (the month's
-// hours and minutes), tooltip (the outlook window's sentences, which `sentence`
-// gives in the meter's language), percentage (of the package) and class
-// (state()).
-QByteArray waybar(const PeriodOutlook &outlook, const QList<int> &thresholds,
+// The outlook of the time and that of the bytes against the data package.
+struct Outlooks {
+    PeriodOutlook time;
+    PeriodOutlook data;
+};
+
+// A few lines in plain words, then a paragraph on the data.
+QString text(const Outlooks &outlooks);
+// One JSON object: every figure, amounts both in seconds and as duration
+// texts, and in "data" the figures of the bytes.
+QByteArray json(const Outlooks &outlooks, const QList<int> &thresholds);
+// The one-line JSON object of a status bar's custom module, of the package
+// nearer its end (the time's unless the data package has the higher share):
+// text (the month's hours and minutes, or its bytes in decimal units), tooltip
+// (the outlook window's sentences, which `sentence` gives in the meter's
+// language), percentage (of that package) and class (state()).
+QByteArray waybar(const Outlooks &outlooks, const QList<int> &thresholds,
                   const std::function<QString(const QString &)> &sentence);
 
 } // namespace outlookreport

@@ -82,7 +82,9 @@ int months(const SettingsStore &store, const Request &request)
 {
     const QDate today = SystemClock().now().date();
     const int year = request.year.value_or(reportfigures::defaultYear(store, today));
-    const ReportTable table = reportfigures::months(store, year, today);
+    const auto reader = request.format == QLatin1String("table") ? reportfigures::Reader::People
+                                                                 : reportfigures::Reader::Scripts;
+    const ReportTable table = reportfigures::months(store, year, today, reader);
     if (table.rows.isEmpty())
         return fail(QStringLiteral("no figures for %1").arg(year), NothingToReport);
     printTable(table, request.format);
@@ -141,10 +143,12 @@ std::function<QString(const QString &)> outlookSentence(const SettingsStore &sto
 int outlook(const SettingsStore &store, const Request &request)
 {
     constexpr int HKLM = SettingsStore::LocalMachine;
-    const PeriodOutlook figures = PeriodOutlook::of(
-        store, SystemClock().now(),
-        store.value(HKLM, schema::variables::monthTotal.path, schema::variables::monthTotal.defaultText),
-        store.value(HKLM, schema::options::package.path, schema::options::package.defaultText));
+    const QDateTime now = SystemClock().now();
+    const outlookreport::Outlooks figures{
+        PeriodOutlook::of(store, now,
+                          store.value(HKLM, schema::variables::monthTotal.path, schema::variables::monthTotal.defaultText),
+                          store.value(HKLM, schema::options::package.path, schema::options::package.defaultText)),
+        PeriodOutlook::ofData(store, now)};
     const QList<int> thresholds = thresholds::inForce(store.read(HKLM, schema::options::warningThresholds.path));
     if (request.format == QLatin1String("json"))
         print(outlookreport::json(figures, thresholds));

@@ -63,7 +63,7 @@ std::optional<Rows> readCsv(const QString &text)
 
 // A JSON array of objects read back as rows under the header's columns: a
 // number as its digits, null as an empty field. Nothing when a cell of the
-// "seconds" column is not a number or null, or a date column not a text or null.
+// "seconds" or a bytes column is not a number or null, or a date column not a text or null.
 std::optional<Rows> readJson(const QString &text, const QStringList &header)
 {
     QJsonParseError error;
@@ -78,7 +78,7 @@ std::optional<Rows> readJson(const QString &text, const QStringList &header)
         QStringList row;
         for (const QString &column : header) {
             const QJsonValue cell = object.value(column);
-            const bool number = column == QLatin1String("seconds");
+            const bool number = column == QLatin1String("seconds") || column.startsWith(QLatin1String("bytes"));
             if (!(cell.isNull() || (number ? cell.isDouble() : cell.isString())))
                 return std::nullopt;
             row << (cell.isDouble() ? QString::number(cell.toInteger()) : cell.toString());
@@ -103,6 +103,8 @@ private slots:
     void tablesReadBack();
     void tableIsAlignedForPeople();
     void outlook();
+    void outlookOfTheDataPackage_data();
+    void outlookOfTheDataPackage();
     void namesComeOutInert_data();
     void namesComeOutInert();
     void nothingToReport_data();
@@ -127,8 +129,10 @@ private:
     std::unique_ptr<MeterHome> home_;
 };
 
-// A store with two archived months of 2004, one of 2003 and the period in
-// progress (March 2004), and a journal for 2004 with a damaged line.
+// A store with two archived months of 2004 (January with its bytes, February
+// from before they were counted), one of 2003 and the period in progress
+// (March 2004) with its bytes against a 4 GB data package, and a journal for
+// 2004 with a damaged line.
 void TestReport::init()
 {
     if (MeterHome::fakeTimeLibrary().isEmpty())
@@ -157,6 +161,17 @@ void TestReport::init()
             {"Compte Rendu\\2004\\2\\Total", "20:00:00"},
             {"Compte Rendu\\2004\\2\\alice", "20:00:00"},
             {"Compte Rendu\\2004\\2\\" + kCarol, "12:3x:00"},
+            {"Options\\Forfait de données", "4000000000"},
+            {"Variables\\Total:reçus", "2000000000"},
+            {"Variables\\Total:envoyés", "500000000"},
+            {"Variables\\alice:reçus", "1800000000"},
+            {"Variables\\alice:envoyés", "400000000"},
+            // Bob's running bytes are damaged: they count from zero.
+            {"Variables\\" + kBob + ":reçus", "12 Go"},
+            {"Compte Rendu\\2004\\1\\Total:reçus", "1500000000"},
+            {"Compte Rendu\\2004\\1\\Total:envoyés", "250000000"},
+            {"Compte Rendu\\2004\\1\\alice:reçus", "1000000000"},
+            {"Compte Rendu\\2004\\1\\alice:envoyés", "200000000"},
         };
         for (const auto &[path, text] : values)
             QVERIFY(store.write(SettingsStore::LocalMachine, kProduct + path, text));
@@ -191,16 +206,16 @@ void TestReport::tablesReadBack_data()
     QTest::addColumn<QString>("errors");
 
     const Rows months{
-        {"month", "period", "name", "seconds", "duration"},
-        {"2004-01", "archived", "Total", "36000", "10:00:00"},
-        {"2004-01", "archived", "alice", "21600", "06:00:00"},
-        {"2004-01", "archived", kBob, "14400", "04:00:00"},
-        {"2004-02", "archived", "Total", "72000", "20:00:00"},
-        {"2004-02", "archived", "alice", "72000", "20:00:00"},
-        {"2004-02", "archived", kCarol, "", "12:3x:00"},
-        {"2004-03", "running", "Total", "34200", "09:30:00"},
-        {"2004-03", "running", "alice", "32400", "09:00:00"},
-        {"2004-03", "running", kBob, "1800", "00:30:00"},
+        {"month", "period", "name", "seconds", "duration", "bytes_received", "bytes_sent", "bytes"},
+        {"2004-01", "archived", "Total", "36000", "10:00:00", "1500000000", "250000000", "1750000000"},
+        {"2004-01", "archived", "alice", "21600", "06:00:00", "1000000000", "200000000", "1200000000"},
+        {"2004-01", "archived", kBob, "14400", "04:00:00", "", "", ""},
+        {"2004-02", "archived", "Total", "72000", "20:00:00", "", "", ""},
+        {"2004-02", "archived", "alice", "72000", "20:00:00", "", "", ""},
+        {"2004-02", "archived", kCarol, "", "12:3x:00", "", "", ""},
+        {"2004-03", "running", "Total", "34200", "09:30:00", "2000000000", "500000000", "2500000000"},
+        {"2004-03", "running", "alice", "32400", "09:00:00", "1800000000", "400000000", "2200000000"},
+        {"2004-03", "running", kBob, "1800", "00:30:00", "0", "0", "0"},
     };
     const Rows connections{
         {"start", "end", "seconds", "duration", "user"},
@@ -217,7 +232,7 @@ void TestReport::tablesReadBack_data()
     }
     QTest::addRow("an archived year alone")
         << QStringList{"months", "--year=2003", "--format=csv"}
-        << Rows{months.front(), {"2003-12", "archived", "Total", "18000", "05:00:00"}} << QString();
+        << Rows{months.front(), {"2003-12", "archived", "Total", "18000", "05:00:00", "", "", ""}} << QString();
 }
 
 void TestReport::tablesReadBack()
@@ -237,10 +252,13 @@ void TestReport::tablesReadBack()
 
 void TestReport::tableIsAlignedForPeople()
 {
-    QCOMPARE(report({"months", "--year", "2003"}).out, QStringLiteral("month    period    name   seconds  duration\n"
-                                                                      "2003-12  archived  Total    18000  05:00:00\n"));
-    // A name with a line break stays on its row.
-    QVERIFY(report({"months"}).out.contains("\n2004-02  archived  carol smith               -  12:3x:00\n"));
+    QCOMPARE(report({"months", "--year", "2003"}).out,
+             QStringLiteral("month    period    name   seconds  duration  data\n"
+                            "2003-12  archived  Total    18000  05:00:00  -\n"));
+    // A name with a line break stays on its row; bytes read in decimal units.
+    const QString months = report({"months"}).out;
+    QVERIFY2(months.contains("\n2004-02  archived  carol smith               -  12:3x:00  -\n"), qPrintable(months));
+    QVERIFY2(months.contains("\n2004-03  running   Total                 34200  09:30:00  2.5 GB\n"), qPrintable(months));
     QCOMPARE(report({"connections"}).out.split('\n').mid(2, 2),
              QStringList({"2004-01-20T07:00:00  2004-01-20T08:00:00     3600  01:00:00  bob",
                           "2004-03-16T11:00:00  -                          -  -         alice"}));
@@ -275,7 +293,7 @@ void TestReport::namesComeOutInert()
         QVERIFY(store.write(SettingsStore::LocalMachine, kProduct + "Variables\\" + name, "00:00:01"));
     }
     const QString csv = report({"months", "--format", "csv"}).out;
-    QVERIFY2(csv.contains("\r\n2004-03,running," + csvField + ",1,00:00:01\r\n"), qPrintable(csv));
+    QVERIFY2(csv.contains("\r\n2004-03,running," + csvField + ",1,00:00:01,0,0,0\r\n"), qPrintable(csv));
     const QString table = report({"months"}).out;
     QVERIFY2(table.contains("2004-03  running   " + tableCell), qPrintable(table));
     QVERIFY(std::none_of(table.cbegin(), table.cend(), [](QChar c) {
@@ -300,6 +318,14 @@ void TestReport::outlook()
                  QStringLiteral("Utilisé : 09:30:00 sur 10:00:00 (95 %).\n"
                                 "Reste : 00:30:00, soit 00:01:52 par jour jusqu'à la fin de la période.")),
              qPrintable(bar.value("tooltip").toString()));
+    // The data package's sentences follow the time's.
+    QVERIFY2(bar.value("tooltip").toString().endsWith(
+                 QStringLiteral("\nDonnées : 2,5 Go sur 4,0 Go (62 %).\n"
+                                "Reste : 1,5 Go, soit 93,8 Mo par jour jusqu'à la fin de la période.\n"
+                                "Moyenne : 161 Mo par jour écoulé ; à ce rythme, 5,0 Go sur la période.\n"
+                                "À ce rythme, le forfait sera dépassé de 1,0 Go : il serait épuisé le 25/03/2004 vers "
+                                "19:00.")),
+             qPrintable(bar.value("tooltip").toString()));
 
     const auto json = report({"outlook", "--format", "json"});
     QCOMPARE(json.exitCode, 0);
@@ -311,13 +337,28 @@ void TestReport::outlook()
     QCOMPARE(figures.value("projected_excess_seconds").toInteger(), 32400);
     QCOMPARE(figures.value("runs_out").toString(), QStringLiteral("2004-03-17T07:34:44"));
     QCOMPARE(figures.value("state").toString(), QStringLiteral("warning"));
+    // 2.5 GB received and sent of a 4 GB data package.
+    const QJsonObject data = figures.value("data").toObject();
+    const QJsonObject expectedData{{"used_bytes", qint64(2'500'000'000)},
+                                   {"package_bytes", qint64(4'000'000'000)},
+                                   {"share_percent", 62},
+                                   {"remaining_bytes", qint64(1'500'000'000)},
+                                   {"daily_allowance_bytes", 93'750'000},
+                                   {"projection_bytes", qint64(5'000'000'000)},
+                                   {"runs_out", "2004-03-25T19:12:00"}};
+    QCOMPARE(data, expectedData);
 
     QCOMPARE(report({"outlook"}).out,
              QStringLiteral("Period 2004-03-01 to 2004-03-31, 16 days left\n"
                             "Used 09:30:00 of 10:00:00 (95 %)\n"
                             "Left 00:30:00, 00:01:52 a day for 16 days\n"
                             "Average 00:36:46 a day; at that pace 19:00:00 by 2004-03-31, over the package by "
-                            "09:00:00; it runs out on 2004-03-17 at 07:34\n"));
+                            "09:00:00; it runs out on 2004-03-17 at 07:34\n"
+                            "\n"
+                            "Data used 2.5 GB of 4.0 GB (62 %)\n"
+                            "Left 1.5 GB, 93.8 MB a day for 16 days\n"
+                            "Average 161 MB a day; at that pace 5.0 GB by 2004-03-31, over the package by 1.0 GB; it "
+                            "runs out on 2004-03-25 at 19:12\n"));
 
     // The status bar's class follows the package and the thresholds.
     SqliteStoreBackend backend;
@@ -340,9 +381,68 @@ void TestReport::outlook()
     QCOMPARE(classWith("09:00:00", "80,90"), QStringLiteral("critical 105"));
     QVERIFY2(object.value("tooltip").toString().contains("\nThe package is used up: 00:30:00 over.\n"),
              qPrintable(object.value("tooltip").toString()));
+    store.remove(SettingsStore::LocalMachine, kProduct + "Options\\Forfait de données");
     QCOMPARE(classWith("00:00:00", "80,90"), QStringLiteral("nopackage 0"));
     QVERIFY2(object.value("tooltip").toString().contains("\nUsed: 09:30:00, no package.\n"),
              qPrintable(object.value("tooltip").toString()));
+}
+
+void TestReport::outlookOfTheDataPackage_data()
+{
+    QTest::addColumn<QString>("package");
+    QTest::addColumn<QString>("dataPackage");
+    QTest::addColumn<QString>("counted");
+    QTest::addColumn<QString>("bar"); // the status bar's text, class and percentage
+    QTest::addColumn<QJsonValue>("share");
+    QTest::addColumn<QJsonValue>("remaining");
+
+    // 09:30:00 of the hours, 2.5 GB received and sent of which 2 GB received.
+    const QJsonValue none;
+    QTest::addRow("no data package") << "10:00:00" << "" << "" << "09:30 warning 95" << none << none;
+    QTest::addRow("time nearer its end") << "10:00:00" << "4000000000" << "" << "09:30 warning 95"
+                                         << QJsonValue(62) << QJsonValue(qint64(1'500'000'000));
+    QTest::addRow("data nearer its end") << "20:00:00" << "4000000000" << "" << "2.5 GB normal 62"
+                                         << QJsonValue(62) << QJsonValue(qint64(1'500'000'000));
+    QTest::addRow("data package alone") << "" << "4000000000" << "" << "2.5 GB normal 62" << QJsonValue(62)
+                                        << QJsonValue(qint64(1'500'000'000));
+    QTest::addRow("data at its package") << "20:00:00" << "2500000000" << "" << "2.5 GB critical 100"
+                                         << QJsonValue(100) << QJsonValue(0);
+    QTest::addRow("data over its package") << "10:00:00" << "2000000000" << "" << "2.5 GB critical 125"
+                                           << QJsonValue(125) << QJsonValue(0);
+    QTest::addRow("received only") << "10:00:00" << "2000000000" << "reçues" << "2.0 GB critical 100" << QJsonValue(100)
+                                   << QJsonValue(0);
+    QTest::addRow("damaged data package") << "20:00:00" << "2 Go" << "" << "09:30 normal 47" << none << none;
+}
+
+// The data package's figures in JSON, and the status bar shows the package
+// nearer its end.
+void TestReport::outlookOfTheDataPackage()
+{
+    QFETCH(QString, package);
+    QFETCH(QString, dataPackage);
+    QFETCH(QString, counted);
+    QFETCH(QString, bar);
+    QFETCH(QJsonValue, share);
+    QFETCH(QJsonValue, remaining);
+    {
+        SqliteStoreBackend backend;
+        QString notice, error;
+        QVERIFY(backend.open(home_->filePath("registry.db"), &notice, &error));
+        SettingsStore store(backend);
+        const int HKLM = SettingsStore::LocalMachine;
+        QVERIFY(store.write(HKLM, kProduct + "Options\\Forfait", package));
+        QVERIFY(store.write(HKLM, kProduct + "Options\\Forfait de données", dataPackage));
+        QVERIFY(store.write(HKLM, kProduct + "Options\\Données comptées", counted));
+    }
+    const QJsonObject waybar = QJsonDocument::fromJson(report({"outlook", "--format", "waybar"}).out.toUtf8()).object();
+    QCOMPARE(waybar.value("text").toString() + ' ' + waybar.value("class").toString() + ' '
+                 + QString::number(waybar.value("percentage").toInteger()),
+             bar);
+    const QJsonObject data =
+        QJsonDocument::fromJson(report({"outlook", "--format", "json"}).out.toUtf8()).object().value("data").toObject();
+    QCOMPARE(data.value("used_bytes").toInteger(), counted.isEmpty() ? qint64(2'500'000'000) : qint64(2'000'000'000));
+    QCOMPARE(data.value("share_percent"), share);
+    QCOMPARE(data.value("remaining_bytes"), remaining);
 }
 
 void TestReport::nothingToReport_data()
@@ -391,7 +491,7 @@ void TestReport::readsAStoreARunningMeterHolds()
     QCOMPARE(QJsonDocument::fromJson(result.out.toUtf8()).object().value("text").toString(), QStringLiteral("09:40"));
     const auto months = report({"months", "--format", "csv"});
     QCOMPARE(months.exitCode, 0);
-    QVERIFY2(months.out.contains("2004-03,running,Total,34800,09:40:00\r\n"), qPrintable(months.out));
+    QVERIFY2(months.out.contains("2004-03,running,Total,34800,09:40:00,2000000000,500000000,2500000000\r\n"), qPrintable(months.out));
     QVERIFY(meter.commit());
 }
 

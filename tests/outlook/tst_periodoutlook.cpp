@@ -2,9 +2,11 @@
 #include "metering/DateText.h"
 #include "metering/DurationText.h"
 #include "metering/ResetRule.h"
+#include "outlook/OutlookSentences.h"
 #include "outlook/PeriodOutlook.h"
 #include "support/TestSupport.h"
 
+#include <QLocale>
 #include <QTest>
 
 // The outlook of a billing period: its bounds from the reset rule, and the
@@ -19,6 +21,9 @@ private slots:
     void clockSetBackCountsFromTheMetersDate();
     void countersOfAnEndedPeriodAreNotTheNewOnes_data();
     void countersOfAnEndedPeriodAreNotTheNewOnes();
+    void dataFigures_data();
+    void dataFigures();
+    void amountsTooLargeToMultiply();
 };
 
 namespace {
@@ -26,6 +31,12 @@ namespace {
 qint64 seconds(const char *text)
 {
     return duration::toSeconds(QString::fromLatin1(text)).value_or(-1);
+}
+
+// A time as the sentences write it, in the system's own way.
+QString shortTime(const QTime &time)
+{
+    return QLocale::system().toString(time, QLocale::ShortFormat);
 }
 
 } // namespace
@@ -237,6 +248,122 @@ void TestPeriodOutlook::countersOfAnEndedPeriodAreNotTheNewOnes()
         PeriodOutlook::of(t.store, QDateTime(QDate(2026, 2, 3), QTime(12, 0)), "40:00:00", "10:00:00");
     QCOMPARE(o.used, used);
     QCOMPARE(o.usedUp(), used > 0);
+}
+
+// The month's bytes against the data package, as the store holds them, on
+// 16 March 2026 at noon (15.5 days of 31 gone, 16 left), and the sentences of
+// the data column.
+void TestPeriodOutlook::dataFigures_data()
+{
+    QTest::addColumn<QString>("package");
+    QTest::addColumn<QString>("counted");
+    QTest::addColumn<QString>("received");
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<qint64>("used");
+    QTest::addColumn<qint64>("share");
+    QTest::addColumn<qint64>("remaining");
+    QTest::addColumn<qint64>("allowance");
+    QTest::addColumn<qint64>("projection");
+    QTest::addColumn<QDateTime>("runsOut");
+    QTest::addColumn<QString>("sentences");
+
+    const QDateTime never;
+    QTest::addRow("no package") << "" << "" << "1500000000" << "500000000" << qint64(2'000'000'000) << qint64(0)
+                                << qint64(0) << qint64(0) << qint64(4'000'000'000) << never
+                                << "Données : 2,0 Go, sans forfait de données.|"
+                                   "Moyenne : 129 Mo par jour écoulé ; à ce rythme, 4,0 Go sur la période.";
+    QTest::addRow("under, within at this pace")
+        << "8000000000" << "" << "1500000000" << "500000000" << qint64(2'000'000'000) << qint64(25)
+        << qint64(6'000'000'000) << qint64(375'000'000) << qint64(4'000'000'000) << never
+        << "Données : 2,0 Go sur 8,0 Go (25 %).|Reste : 6,0 Go, soit 375 Mo par jour jusqu'à la fin de la période.|"
+           "Moyenne : 129 Mo par jour écoulé ; à ce rythme, 4,0 Go sur la période.|"
+           "À ce rythme, le forfait suffit : il en resterait 4,0 Go.";
+    QTest::addRow("under, running out at this pace")
+        << "3000000000" << "" << "1500000000" << "500000000" << qint64(2'000'000'000) << qint64(66)
+        << qint64(1'000'000'000) << qint64(62'500'000) << qint64(4'000'000'000)
+        << QDateTime(QDate(2026, 3, 24), QTime(6, 0))
+        << "Données : 2,0 Go sur 3,0 Go (66 %).|Reste : 1,0 Go, soit 62,5 Mo par jour jusqu'à la fin de la période.|"
+           "Moyenne : 129 Mo par jour écoulé ; à ce rythme, 4,0 Go sur la période.|"
+           "À ce rythme, le forfait sera dépassé de 1,0 Go : il serait épuisé le "
+               + datetext::date(QDate(2026, 3, 24)) + " vers " + shortTime(QTime(6, 0)) + ".";
+    QTest::addRow("at the package") << "2000000000" << "" << "1500000000" << "500000000" << qint64(2'000'000'000)
+                                    << qint64(100) << qint64(0) << qint64(0) << qint64(4'000'000'000) << never
+                                    << "Données : 2,0 Go sur 2,0 Go (100 %).|Le forfait est épuisé : 0 o de plus.|"
+                                       "Moyenne : 129 Mo par jour écoulé ; à ce rythme, 4,0 Go sur la période.|"
+                                       "À ce rythme, la période finira 2,0 Go au-delà du forfait.";
+    QTest::addRow("over the package") << "1500000000" << "" << "1500000000" << "500000000" << qint64(2'000'000'000)
+                                      << qint64(133) << qint64(0) << qint64(0) << qint64(4'000'000'000) << never
+                                      << "Données : 2,0 Go sur 1,5 Go (133 %).|Le forfait est épuisé : 500 Mo de plus.|"
+                                         "Moyenne : 129 Mo par jour écoulé ; à ce rythme, 4,0 Go sur la période.|"
+                                         "À ce rythme, la période finira 2,5 Go au-delà du forfait.";
+    QTest::addRow("received only") << "2000000000" << "reçues" << "1500000000" << "500000000"
+                                   << qint64(1'500'000'000) << qint64(75) << qint64(500'000'000) << qint64(31'250'000)
+                                   << qint64(3'000'000'000) << QDateTime(QDate(2026, 3, 21), QTime(16, 0))
+                                   << "Données : 1,5 Go sur 2,0 Go (75 %).|"
+                                      "Reste : 500 Mo, soit 31,3 Mo par jour jusqu'à la fin de la période.|"
+                                      "Moyenne : 96,8 Mo par jour écoulé ; à ce rythme, 3,0 Go sur la période.|"
+                                      "À ce rythme, le forfait sera dépassé de 1,0 Go : il serait épuisé le "
+                                          + datetext::date(QDate(2026, 3, 21)) + " vers " + shortTime(QTime(16, 0))
+                                          + ".";
+    QTest::addRow("damaged counters and package")
+        << "2 Go" << "" << "beaucoup" << "-5" << qint64(0) << qint64(0) << qint64(0) << qint64(0) << qint64(0) << never
+        << "Données : 0 o, sans forfait de données.|Moyenne : 0 o par jour écoulé ; à ce rythme, 0 o sur la période.";
+}
+
+void TestPeriodOutlook::dataFigures()
+{
+    QFETCH(QString, package);
+    QFETCH(QString, counted);
+    QFETCH(QString, received);
+    QFETCH(QString, sent);
+    TempStore t;
+    const QString product = QStringLiteral("SOFTWARE\\Dialmeter\\");
+    const auto set = [&t, &product](const QString &path, const QString &text) {
+        QVERIFY(t.store.write(SettingsStore::LocalMachine, product + path, text));
+    };
+    set("Compte Rendu\\Date", datetext::date(QDate(2026, 3, 16)));
+    set("Options\\Forfait de données", package);
+    set("Options\\Données comptées", counted);
+    set("Variables\\Total:reçus", received);
+    set("Variables\\Total:envoyés", sent);
+
+    const PeriodOutlook o = PeriodOutlook::ofData(t.store, QDateTime(QDate(2026, 3, 16), QTime(12, 0)));
+    QTEST(o.used, "used");
+    QTEST(o.sharePercent, "share");
+    QTEST(o.remaining, "remaining");
+    QTEST(o.dailyAllowance, "allowance");
+    QTEST(o.projection, "projection");
+    QTEST(o.runsOut.value_or(QDateTime()), "runsOut");
+
+    const QMap<QString, QString> french{
+        {"DonnéesUtilisé", "Données : %1 sur %2 (%3 %)."},
+        {"DonnéesSansForfait", "Données : %1, sans forfait de données."},
+        {"Unités", "o ko Mo Go To"},
+        {"Décimale", ","},
+        {"Reste", "Reste : %1, soit %2 par jour jusqu'à la fin de la période."},
+        {"Epuisé", "Le forfait est épuisé : %1 de plus."},
+        {"Rythme", "Moyenne : %1 par jour écoulé ; à ce rythme, %2 sur la période."},
+        {"Suffit", "À ce rythme, le forfait suffit : il en resterait %1."},
+        {"Dépassé", "À ce rythme, le forfait sera dépassé de %1 : il serait épuisé le %2 vers %3."},
+        {"AuDelà", "À ce rythme, la période finira %1 au-delà du forfait."},
+    };
+    const OutlookSentences sentences =
+        OutlookSentences::ofData(o, [&french](const QString &name) { return french.value(name); });
+    QVERIFY(sentences.period.isEmpty());
+    QTEST(sentences.lines().join('|'), "sentences");
+}
+
+// A month of many bytes: the pace and the share are reckoned without the
+// products passing the largest count.
+void TestPeriodOutlook::amountsTooLargeToMultiply()
+{
+    const resetrule::Period march{QDate(2026, 3, 1), QDate(2026, 4, 1)};
+    const qint64 petabyte = 1'000'000'000'000'000;
+    const PeriodOutlook o =
+        PeriodOutlook::compute(march, QDateTime(QDate(2026, 3, 16), QTime(12, 0)), 500 * petabyte, 100 * petabyte);
+    QCOMPARE(o.sharePercent, qint64(500));
+    QCOMPARE(o.projection, 1000 * petabyte);
+    QCOMPARE(o.averagePerDay, 500 * petabyte * 2 / 31);
 }
 
 QTEST_GUILESS_MAIN(TestPeriodOutlook)

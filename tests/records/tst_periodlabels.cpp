@@ -51,7 +51,9 @@ struct Labels : ConsoleFixture {
     {
         const QDate today = clock.now().date();
         QStringList found;
-        for (const auto &row : reportfigures::months(t.store, reportfigures::defaultYear(t.store, today), today).rows) {
+        for (const auto &row : reportfigures::months(t.store, reportfigures::defaultYear(t.store, today), today,
+                                                             reportfigures::Reader::Scripts)
+                                          .rows) {
             if (row.at(1).toString() == "running" && !found.contains(row.at(0).toString()))
                 found << row.at(0).toString();
         }
