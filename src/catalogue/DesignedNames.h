@@ -109,6 +109,8 @@ inline constexpr char yearBox[] = "Combo1";
 inline constexpr char chartPlace[] = "Picture1";
 inline constexpr char saveButton[] = "Command1";
 inline constexpr char closeButton[] = "Command2";
+inline constexpr char hoursOption[] = "Option1";
+inline constexpr char dataOption[] = "Option2";
 } // namespace yearChart
 
 } // namespace designed

@@ -2,6 +2,7 @@
 #include "YearChartWindow.h"
 
 #include "catalogue/DesignedNames.h"
+#include "metering/DataAmount.h"
 #include "metering/DurationText.h"
 
 #include <QBarCategoryAxis>
@@ -18,6 +19,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSaveFile>
 #include <QStackedBarSeries>
 #include <QSvgGenerator>
@@ -48,7 +50,7 @@ QChart::ChartTheme themeOf(const QPalette &palette)
 
 } // namespace
 
-YearChartWindow::YearChartWindow(std::function<yearchart::Chart(int year)> figures, int runningYear)
+YearChartWindow::YearChartWindow(Figures figures, int runningYear)
     : CatalogueWindow(catalogue::yearChart())
     , figures_(std::move(figures))
     , runningYear_(runningYear)
@@ -60,12 +62,17 @@ YearChartWindow::YearChartWindow(std::function<yearchart::Chart(int year)> figur
     view_->setRenderHint(QPainter::Antialiasing);
     connect(saveButton(), &QPushButton::clicked, this, &YearChartWindow::askAndSave);
     connect(closeButton(), &QPushButton::clicked, this, &QWidget::close);
+    connect(hoursOption(), &QRadioButton::toggled, this, [this](bool on) {
+        showMeasure(on ? yearchart::Measure::Hours : yearchart::Measure::Data);
+    });
 }
 
 QComboBox *YearChartWindow::yearBox() const { return control<QComboBox>(designed::yearChart::yearBox); }
 QLabel *YearChartWindow::chartPlace() const { return control<QLabel>(designed::yearChart::chartPlace); }
 QPushButton *YearChartWindow::saveButton() const { return control<QPushButton>(designed::yearChart::saveButton); }
 QPushButton *YearChartWindow::closeButton() const { return control<QPushButton>(designed::yearChart::closeButton); }
+QRadioButton *YearChartWindow::hoursOption() const { return control<QRadioButton>(designed::yearChart::hoursOption); }
+QRadioButton *YearChartWindow::dataOption() const { return control<QRadioButton>(designed::yearChart::dataOption); }
 
 QChart *YearChartWindow::chart() const
 {
@@ -101,7 +108,18 @@ void YearChartWindow::showYear(int year)
     year_ = year;
     if (QComboBox *years = yearBox(); years && years->currentText() != QString::number(year))
         years->setCurrentText(QString::number(year));
-    draw(figures_(year));
+    draw(figures_(year, measure_));
+}
+
+void YearChartWindow::showMeasure(yearchart::Measure measure)
+{
+    const bool hours = measure == yearchart::Measure::Hours;
+    (hours ? hoursOption() : dataOption())->setChecked(true);
+    if (measure == measure_)
+        return;
+    measure_ = measure;
+    if (year_)
+        draw(figures_(year_, measure_));
 }
 
 void YearChartWindow::draw(const yearchart::Chart &figures)
@@ -119,21 +137,28 @@ void YearChartWindow::draw(const yearchart::Chart &figures)
         months << (month == figures.runningMonth ? holder(QStringLiteral("EnCours")).arg(name) : name);
     }
 
+    const bool data = figures.measure == yearchart::Measure::Data;
     auto *bars = new QStackedBarSeries;
     for (qsizetype set = 0; set < figures.users.size(); ++set) {
         // The legend reads its labels as rich text: a name is shown as it is
         // spelled, never as markup (names come from a folder the group shares).
         auto *bar = new QBarSet(figures.users.at(set).toHtmlEscaped());
-        for (double hours : figures.hours.at(set))
-            bar->append(hours);
+        for (double value : figures.values.at(set))
+            bar->append(value);
         const QString user = figures.users.at(set);
-        connect(bar, &QBarSet::hovered, this, [this, bar, user](bool inside, int index) {
+        const auto amount = [this, data](double value) {
+            if (!data)
+                return hoursAndMinutes(value);
+            return dataamount::text(std::llround(value * dataamount::Giga),
+                                    dataamount::units(holder(QStringLiteral("Unités")), holder(QStringLiteral("Décimale"))));
+        };
+        connect(bar, &QBarSet::hovered, this, [this, bar, user, amount](bool inside, int index) {
             if (!inside) {
                 QToolTip::hideText();
                 return;
             }
             const QString month = QLocale::system().standaloneMonthName(index + 1, QLocale::LongFormat);
-            const QString tip = holder(QStringLiteral("Survol")).arg(user, month, hoursAndMinutes(bar->at(index)));
+            const QString tip = holder(QStringLiteral("Survol")).arg(user, month, amount(bar->at(index)));
             QToolTip::showText(QCursor::pos(), Qt::convertFromPlainText(tip));
         });
         bars->append(bar);
@@ -145,24 +170,25 @@ void YearChartWindow::draw(const yearchart::Chart &figures)
     chart->addAxis(monthAxis, Qt::AlignBottom);
     bars->attachAxis(monthAxis);
 
-    auto *hoursAxis = new QValueAxis;
-    hoursAxis->setTitleText(holder(QStringLiteral("Heures")));
-    hoursAxis->setRange(0, std::max(1.0, figures.largest * 1.1));
-    hoursAxis->applyNiceNumbers();
-    hoursAxis->setLabelFormat(QStringLiteral("%.0f"));
-    chart->addAxis(hoursAxis, Qt::AlignLeft);
-    bars->attachAxis(hoursAxis);
+    auto *valueAxis = new QValueAxis;
+    valueAxis->setTitleText(holder(data ? QStringLiteral("Gigaoctets") : QStringLiteral("Heures")));
+    valueAxis->setRange(0, std::max(1.0, figures.largest * 1.1));
+    valueAxis->applyNiceNumbers();
+    // Gigabytes of a light month need their decimal.
+    valueAxis->setLabelFormat(data && valueAxis->max() < 10 ? QStringLiteral("%.1f") : QStringLiteral("%.0f"));
+    chart->addAxis(valueAxis, Qt::AlignLeft);
+    bars->attachAxis(valueAxis);
 
-    if (figures.packageHours) {
+    if (figures.package) {
         // Across the whole width of the bars, from the first month's left edge
         // to the last one's right edge.
         auto *package = new QLineSeries;
         package->setName(holder(QStringLiteral("Forfait")));
-        package->append(-0.5, *figures.packageHours);
-        package->append(11.5, *figures.packageHours);
+        package->append(-0.5, *figures.package);
+        package->append(11.5, *figures.package);
         chart->addSeries(package);
         package->attachAxis(monthAxis);
-        package->attachAxis(hoursAxis);
+        package->attachAxis(valueAxis);
         // A colour no user's bars take in either theme.
         package->setPen(QPen(QColor(0xd6, 0x27, 0x28), 2, Qt::DashLine));
     }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// dialmeter-chart [--year Y]: the chart of a year's connection time, from the
+// dialmeter-chart [--year Y] [--data]: the chart of a year's connection time,
+// or of the data the metered link carried, from the
 // meter's store, which it reads and never writes. The meter starts it from its
 // menu; it runs apart so that the meter itself never loads the charts library.
 
@@ -54,6 +55,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption yearOption(QStringLiteral("year"), QStringLiteral("The year to show (1 to 9999)."),
                                         QStringLiteral("Y"));
     options.addOption(yearOption);
+    const QCommandLineOption dataOption(QStringLiteral("data"),
+                                        QStringLiteral("Show the data the link carried instead of the hours."));
+    options.addOption(dataOption);
     options.process(app);
 
     const QString folder = datafolder::resolve();
@@ -79,7 +83,10 @@ int main(int argc, char *argv[])
     }
 
     YearChartWindow window(
-        [&store](int shown) { return yearchart::read(store, shown, QDate::currentDate()); }, runningYear);
+        [&store](int shown, yearchart::Measure measure) {
+            return yearchart::read(store, shown, QDate::currentDate(), measure);
+        },
+        runningYear);
     QObject::connect(&window, &YearChartWindow::refused, &window, [](const QString &message) { tell(message); });
 
     // Language files as the meter finds them, in the language it speaks.
@@ -89,6 +96,8 @@ int main(int argc, char *argv[])
     language.apply({&window});
 
     window.showYear(year);
+    if (options.isSet(dataOption))
+        window.showMeasure(yearchart::Measure::Data);
     window.show();
     return app.exec();
 }

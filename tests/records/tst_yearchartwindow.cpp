@@ -8,8 +8,11 @@
 #include <QComboBox>
 #include <QImage>
 #include <QRegularExpression>
+#include <QLineSeries>
+#include <QRadioButton>
 #include <QStackedBarSeries>
 #include <QTest>
+#include <QValueAxis>
 
 namespace {
 
@@ -25,7 +28,10 @@ struct ChartOn2003 {
                  {"Compte Rendu\\2003\\3\\Total", "10:00:00"}, {"Compte Rendu\\2003\\3\\alice", "06:00:00"},
                  {"Compte Rendu\\2003\\3\\bob", "04:00:00"}, {"Compte Rendu\\2003\\5\\alice", "02:00:00"},
                  {"Compte Rendu\\2003\\7\\bob", "12:00:00"}, {"Compte Rendu\\2003\\12\\Total", "08:00:00"},
-                 {"Variables\\alice", "01:00:00"}}) {
+                 {"Variables\\alice", "01:00:00"},
+                 {"Options\\Forfait de données", "5000000000"},
+                 {"Compte Rendu\\2003\\3\\alice:reçus", "3000000000"},
+                 {"Compte Rendu\\2003\\3\\alice:envoyés", "500000000"}}) {
             QVERIFY(t.store.write(SettingsStore::LocalMachine, QStringLiteral("SOFTWARE\\Dialmeter\\") + path,
                                   QString::fromUtf8(text)));
         }
@@ -46,7 +52,10 @@ struct ChartOn2003 {
     }
 
     TempStore t;
-    YearChartWindow window{[this](int year) { return yearchart::read(t.store, year, QDate(2004, 1, 20)); }, 2004};
+    YearChartWindow window{[this](int year, yearchart::Measure measure) {
+                               return yearchart::read(t.store, year, QDate(2004, 1, 20), measure);
+                           },
+                           2004};
 };
 
 // How many shapes of the SVG are filled with that colour.
@@ -78,6 +87,7 @@ private slots:
     void namesAreShownAsSpelledNeverAsMarkup();
     void aTypedYearThatIsNotOneIsRefused();
     void aFileThatCannotBeWrittenIsRefused();
+    void switchesBetweenHoursAndData();
 };
 
 void TestYearChartWindow::showsOneSetPerUser()
@@ -176,6 +186,42 @@ void TestYearChartWindow::aFileThatCannotBeWrittenIsRefused()
     const QString file = c.t.dir.filePath("no such folder/chart.svg");
     QVERIFY(!c.window.saveImage(file, &error));
     QVERIFY2(error.contains(file), qPrintable(error));
+}
+
+// The options switch the bars and the package's line between the hours and
+// the gigabytes, for the year shown and the years chosen after.
+void TestYearChartWindow::switchesBetweenHoursAndData()
+{
+    ChartOn2003 c;
+    QVERIFY(c.window.hoursOption()->isChecked());
+    const auto axisTitle = [&c] {
+        return qobject_cast<QValueAxis *>(c.window.chart()->axes(Qt::Vertical).first())->titleText();
+    };
+    const auto packageLine = [&c] {
+        for (QAbstractSeries *series : c.window.chart()->series()) {
+            if (auto *line = qobject_cast<QLineSeries *>(series))
+                return line->at(0).y();
+        }
+        return -1.0;
+    };
+    QCOMPARE(axisTitle(), QStringLiteral("Heures"));
+    QCOMPARE(packageLine(), 20.0);
+
+    c.window.dataOption()->click();
+    QCOMPARE(c.window.measure(), yearchart::Measure::Data);
+    QCOMPARE(axisTitle(), QStringLiteral("Gigaoctets"));
+    QCOMPARE(c.set("alice")->at(2), 3.5);
+    // Months archived before bytes were counted have none.
+    QVERIFY(!c.set("bob"));
+    QCOMPARE(packageLine(), 5.0);
+
+    c.window.showYear(2004);
+    QCOMPARE(c.window.measure(), yearchart::Measure::Data);
+    QCOMPARE(axisTitle(), QStringLiteral("Gigaoctets"));
+
+    c.window.hoursOption()->click();
+    QCOMPARE(axisTitle(), QStringLiteral("Heures"));
+    QCOMPARE(c.window.measure(), yearchart::Measure::Hours);
 }
 
 QTEST_MAIN(TestYearChartWindow)
