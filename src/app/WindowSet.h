@@ -40,7 +40,7 @@ public:
     void setJournal(const Journal &journal) { journal_ = &journal; }
     // The meter whose period the outlook shows, and its warnings; needed before
     // the outlook is first used.
-    void setOutlookSource(const Meter &meter, ThresholdWarnings &warnings)
+    void setOutlookSource(Meter &meter, ThresholdWarnings &warnings)
     {
         outlookMeter_ = &meter;
         outlookWarnings_ = &warnings;
@@ -76,7 +76,7 @@ private:
     QString chartProgram_;
     OptionsLogic *optionsLogic_ = nullptr;
     const Journal *journal_ = nullptr;
-    const Meter *outlookMeter_ = nullptr;
+    Meter *outlookMeter_ = nullptr;
     ThresholdWarnings *outlookWarnings_ = nullptr;
     std::unique_ptr<ConsoleWindow> console_;
     std::unique_ptr<ConnectionViewer> viewer_;

@@ -391,10 +391,13 @@ Window makePeriodOutlookDesign()
     w.name = QStringLiteral("Form8");
     w.caption = QStringLiteral("  Bilan de la période");
     w.border = Border::FixedSingle;
-    w.clientWidth = 6600;
+    // The time's figures on the left, the data package's on the right.
+    w.clientWidth = 12960;
     w.clientHeight = 4260;
     w.centred = true;
     const QString warnings = QStringLiteral("Frame1");
+    const QString dataPackage = QStringLiteral("Frame2");
+    constexpr int DataColumn = 6600;
     const auto sentence = [](const QString &n, int top, int height) {
         return label(n, {}, 240, top, 6120, height).wrapped().work();
     };
@@ -413,6 +416,20 @@ Window makePeriodOutlookDesign()
         textBox(names::thresholdsField, 2700, 330, 1695, 315).in(warnings).tabAt(8),
         button(names::applyButton, QStringLiteral("Appliquer"), 4560, 300, 1335, 375).in(warnings).tabAt(9),
         button(names::okButton, QStringLiteral("OK"), 5025, 3720, 1335, 375).tabAt(10),
+        label(names::dataUsedSentence, {}, DataColumn, 600, 6120, 255).wrapped().work().tabAt(11),
+        progressBar(names::dataShareBar, DataColumn, 930, 6120, 255).tabAt(12),
+        label(names::dataLeftSentence, {}, DataColumn, 1320, 6120, 255).wrapped().work().tabAt(13),
+        label(names::dataPaceSentence, {}, DataColumn, 1680, 6120, 435).wrapped().work().tabAt(14),
+        label(names::dataVerdictSentence, {}, DataColumn, 2160, 6120, 435).wrapped().work().tabAt(15),
+        frame(dataPackage, QStringLiteral("Forfait de données "), DataColumn, 2700, 6120, 855).tabAt(16),
+        label(QStringLiteral("Label11"), QStringLiteral("Forfait :"), 240, 390, 855, 255).in(dataPackage).tabAt(17),
+        textBox(names::dataPackageField, 1140, 330, 1215, 315).in(dataPackage).tabAt(18),
+        option(names::receivedAndSentOption, QStringLiteral("reçues et envoyées"), 2460, 225, 2025, 255)
+            .in(dataPackage)
+            .ticked()
+            .tabAt(19),
+        option(names::receivedOnlyOption, QStringLiteral("reçues seulement"), 2460, 510, 2025, 255).in(dataPackage).tabAt(20),
+        button(names::dataApplyButton, QStringLiteral("Appliquer"), 4560, 300, 1335, 375).in(dataPackage).tabAt(21),
         holder(QStringLiteral("Période"), QStringLiteral("Du %1 au %2 : %3 jour(s) restant(s), aujourd'hui compris."), 4560),
         holder(QStringLiteral("Utilisé"), QStringLiteral("Utilisé : %1 sur %2 (%3 %)."), 4560),
         holder(QStringLiteral("SansForfait"), QStringLiteral("Utilisé : %1, sans forfait."), 4560),

@@ -102,6 +102,16 @@ inline constexpr char verdictSentence[] = "Label5";
 inline constexpr char thresholdsField[] = "Text1";
 inline constexpr char applyButton[] = "Command2";
 inline constexpr char okButton[] = "Command1";
+// The data package's column, beside the time's.
+inline constexpr char dataUsedSentence[] = "Label7";
+inline constexpr char dataShareBar[] = "Bar2";
+inline constexpr char dataLeftSentence[] = "Label8";
+inline constexpr char dataPaceSentence[] = "Label9";
+inline constexpr char dataVerdictSentence[] = "Label10";
+inline constexpr char dataPackageField[] = "Text2";
+inline constexpr char receivedAndSentOption[] = "Option1";
+inline constexpr char receivedOnlyOption[] = "Option2";
+inline constexpr char dataApplyButton[] = "Command3";
 } // namespace periodOutlook
 
 namespace yearChart {

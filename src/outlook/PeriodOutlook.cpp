@@ -103,3 +103,8 @@ PeriodOutlook PeriodOutlook::ofData(const SettingsStore &store, const QDateTime 
     return of(store, clockNow, receivedOnly ? received : bytecount::sum(received, sent),
               stored(schema::options::dataPackage.path));
 }
+
+PeriodOutlook PeriodOutlook::ofData(const Meter &meter)
+{
+    return of(meter.services().store, meter.services().clock.now(), meter.dataUsed(), meter.dataPackage());
+}

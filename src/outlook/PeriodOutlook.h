@@ -60,4 +60,6 @@ struct PeriodOutlook {
     // The outlook of the month's bytes against the data package, as the store
     // holds them (the bytes it counts: received, or received and sent).
     static PeriodOutlook ofData(const SettingsStore &store, const QDateTime &clockNow);
+    // The outlook of the meter's bytes against its data package.
+    static PeriodOutlook ofData(const Meter &meter);
 };

@@ -3,7 +3,9 @@
 
 #include "PeriodOutlook.h"
 #include "Thresholds.h"
+#include "catalogue/Catalogue.h"
 #include "language/Language.h"
+#include "metering/DataAmount.h"
 #include "metering/DateText.h"
 #include "metering/DurationText.h"
 #include "metering/Meter.h"
@@ -14,6 +16,13 @@
 
 namespace {
 constexpr int HKLM = SettingsStore::LocalMachine;
+// The data package's own end: its 100 % warns beside the chosen thresholds.
+constexpr int UsedUp = 100;
+
+const QString &givenPath(bool data)
+{
+    return data ? schema::report::dataWarningsGiven.path : schema::report::warningsGiven.path;
+}
 } // namespace
 
 ThresholdWarnings::ThresholdWarnings(Meter &meter)
@@ -43,35 +52,62 @@ bool ThresholdWarnings::setThresholds(const QString &typed, QString *error)
     return true;
 }
 
-std::optional<qint64> ThresholdWarnings::share() const
+std::optional<qint64> ThresholdWarnings::share(Package package) const
 {
     // Counters counted from zero while the store could not give them would
     // look like a month that fell below its thresholds.
     if (!meter_.countersRead())
         return std::nullopt;
-    const qint64 used = meter_.monthTotal();
-    const qint64 package = meter_.packageTime();
-    return package > 0 ? duration::percentOf(used, package) : 0;
+    if (package == Package::Data) {
+        const PeriodOutlook outlook = PeriodOutlook::ofData(meter_);
+        return outlook.hasPackage() ? outlook.sharePercent : 0;
+    }
+    const qint64 packageTime = meter_.packageTime();
+    return packageTime > 0 ? duration::percentOf(meter_.monthTotal(), packageTime) : 0;
+}
+
+QList<int> ThresholdWarnings::readGiven(Package package, const QString &text) const
+{
+    QList<int> given = thresholds::readLeniently(text);
+    if (package == Package::Data && text.split(QLatin1Char(',')).contains(QString::number(UsedUp)))
+        given << UsedUp;
+    return given;
+}
+
+QList<int> ThresholdWarnings::warning(Package package, const SettingsStore::Reading &wanted) const
+{
+    QList<int> list = thresholds::inForce(wanted);
+    if (package == Package::Data)
+        list << UsedUp;
+    return list;
 }
 
 void ThresholdWarnings::check()
 {
+    for (Watch &watch : watches_)
+        check(watch);
+}
+
+void ThresholdWarnings::check(Watch &watch)
+{
     SettingsStore &store = meter_.services().store;
-    const std::optional<qint64> current = share();
-    if (!current || checkedShare_ == *current)
+    const Package package = watch.package;
+    const QString &path = givenPath(package == Package::Data);
+    const std::optional<qint64> current = share(package);
+    if (!current || watch.checkedShare == *current)
         return;
     const qint64 share = *current;
-    const SettingsStore::Reading givenText = store.read(HKLM, schema::report::warningsGiven.path);
+    const SettingsStore::Reading givenText = store.read(HKLM, path);
     if (givenText.status == SettingsStore::Reading::Unreadable)
         return;
 
     // Thresholds the month fell below again may be given again.
     QList<int> given;
-    for (int threshold : thresholds::readLeniently(givenText.text)) {
+    for (int threshold : readGiven(package, givenText.text)) {
         if (threshold <= share)
             given << threshold;
     }
-    onTheirWay_.removeIf([share](int threshold) { return threshold > share; });
+    watch.onTheirWay.removeIf([share](int threshold) { return threshold > share; });
     QList<int> reached;
     // Below the lowest possible threshold nothing can be reached: the tick
     // spares itself the reading of the option.
@@ -80,8 +116,8 @@ void ThresholdWarnings::check()
         if (wanted.status == SettingsStore::Reading::Unreadable)
             return;
         // A warning on its way to the user is not given again meanwhile.
-        for (int threshold : thresholds::inForce(wanted)) {
-            if (threshold <= share && !given.contains(threshold) && !onTheirWay_.contains(threshold))
+        for (int threshold : warning(package, wanted)) {
+            if (threshold <= share && !given.contains(threshold) && !watch.onTheirWay.contains(threshold))
                 reached << threshold;
         }
     }
@@ -89,30 +125,33 @@ void ThresholdWarnings::check()
     const QString text = thresholds::text(given);
     if (text != givenText.text) {
         if (text.isEmpty())
-            store.remove(HKLM, schema::report::warningsGiven.path);
+            store.remove(HKLM, path);
         else
-            store.write(HKLM, schema::report::warningsGiven.path, text);
+            store.write(HKLM, path, text);
     }
-    checkedShare_ = share;
+    watch.checkedShare = share;
     if (reached.isEmpty())
         return;
     // One warning, of the highest reached; all of them are noted as given once
     // it has been shown: a meter stopped before that warns again at its start.
-    onTheirWay_ += reached;
-    warn(*std::max_element(reached.begin(), reached.end()), [this, reached] { noteGiven(reached); });
+    watch.onTheirWay += reached;
+    warn(package, *std::max_element(reached.begin(), reached.end()),
+         [this, package, reached] { noteGiven(package, reached); });
 }
 
-void ThresholdWarnings::noteGiven(const QList<int> &reached)
+void ThresholdWarnings::noteGiven(Package package, const QList<int> &reached)
 {
-    onTheirWay_.removeIf([&reached](int threshold) { return reached.contains(threshold); });
+    Watch &watch = watches_[package == Package::Data ? 1 : 0];
+    watch.onTheirWay.removeIf([&reached](int threshold) { return reached.contains(threshold); });
     SettingsStore &store = meter_.services().store;
-    const std::optional<qint64> current = share();
-    const SettingsStore::Reading givenText = store.read(HKLM, schema::report::warningsGiven.path);
+    const QString &path = givenPath(package == Package::Data);
+    const std::optional<qint64> current = share(package);
+    const SettingsStore::Reading givenText = store.read(HKLM, path);
     if (!current || givenText.status == SettingsStore::Reading::Unreadable)
         return;
     // Shown once a new period began (or the month fell back): nothing above
     // the month's share now is noted.
-    QList<int> given = thresholds::readLeniently(givenText.text);
+    QList<int> given = readGiven(package, givenText.text);
     for (int threshold : reached) {
         if (threshold <= *current && !given.contains(threshold))
             given << threshold;
@@ -120,22 +159,51 @@ void ThresholdWarnings::noteGiven(const QList<int> &reached)
     std::sort(given.begin(), given.end());
     const QString text = thresholds::text(given);
     if (!text.isEmpty() && text != givenText.text)
-        store.write(HKLM, schema::report::warningsGiven.path, text);
+        store.write(HKLM, path, text);
 }
 
-void ThresholdWarnings::warn(int threshold, const Shown &shown)
+void ThresholdWarnings::warn(Package package, int threshold, const Shown &shown)
 {
     const Language &language = meter_.services().language;
-    const PeriodOutlook outlook = PeriodOutlook::of(meter_);
-    const QString title = language.message(QStringLiteral("ThresholdTitle"), QStringLiteral("%1 % du forfait utilisé"))
-                              .arg(threshold);
-    const QString text = language
-                             .message(QStringLiteral("ThresholdText"),
-                                      QStringLiteral("Utilisé : %1 sur %2. Il reste %3 jusqu'au %4, soit %5 par jour."))
-                             .arg(duration::fromSeconds(outlook.used), duration::fromSeconds(outlook.package),
-                                  duration::fromSeconds(outlook.remaining),
-                                  datetext::date(outlook.period.end.addDays(-1)),
-                                  duration::fromSeconds(outlook.dailyAllowance));
+    QString title;
+    QString text;
+    if (package == Package::Time) {
+        const PeriodOutlook outlook = PeriodOutlook::of(meter_);
+        title = language.message(QStringLiteral("ThresholdTitle"), QStringLiteral("%1 % du forfait utilisé")).arg(threshold);
+        text = language
+                   .message(QStringLiteral("ThresholdText"),
+                            QStringLiteral("Utilisé : %1 sur %2. Il reste %3 jusqu'au %4, soit %5 par jour."))
+                   .arg(duration::fromSeconds(outlook.used), duration::fromSeconds(outlook.package),
+                        duration::fromSeconds(outlook.remaining), datetext::date(outlook.period.end.addDays(-1)),
+                        duration::fromSeconds(outlook.dailyAllowance));
+    } else {
+        const PeriodOutlook outlook = PeriodOutlook::ofData(meter_);
+        // In the units the outlook window shows.
+        const catalogue::Window &window = catalogue::periodOutlook();
+        const auto holder = [&](const QString &name) {
+            const catalogue::Control *control = window.control(name);
+            return language.text(window.name, name + QStringLiteral("_Caption"), control ? control->text : QString());
+        };
+        const dataamount::Units units = dataamount::units(holder(QStringLiteral("Unités")), holder(QStringLiteral("Décimale")));
+        const auto amount = [&units](qint64 bytes) { return dataamount::text(bytes, units); };
+        const QString lastDay = datetext::date(outlook.period.end.addDays(-1));
+        if (threshold >= UsedUp) {
+            title = language.message(QStringLiteral("DataUsedUpTitle"), QStringLiteral("Forfait de données épuisé"));
+            text = language
+                       .message(QStringLiteral("DataUsedUpText"),
+                                QStringLiteral("Données : %1 sur %2. La période finit le %3."))
+                       .arg(amount(outlook.used), amount(outlook.package), lastDay);
+        } else {
+            title = language
+                        .message(QStringLiteral("DataThresholdTitle"), QStringLiteral("%1 % du forfait de données utilisé"))
+                        .arg(threshold);
+            text = language
+                       .message(QStringLiteral("DataThresholdText"),
+                                QStringLiteral("Données : %1 sur %2. Il reste %3 jusqu'au %4, soit %5 par jour."))
+                       .arg(amount(outlook.used), amount(outlook.package), amount(outlook.remaining), lastDay,
+                            amount(outlook.dailyAllowance));
+        }
+    }
     if (notify_) {
         notify_(title, text, shown);
     } else if (meter_.services().tell) {

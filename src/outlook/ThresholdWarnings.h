@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "store/SettingsStore.h"
+
 #include <QList>
 #include <QString>
 
@@ -14,7 +16,8 @@ class Meter;
 // are stored once their warning was shown, so that a restart does not tell
 // again; the rollover clears them,
 // and one the month has fallen below again (a reset by hand, a larger package)
-// may be given again when it is reached.
+// may be given again when it is reached. The data package is watched the same
+// way, apart, and its 100 % warns too: it has no alert window of its own.
 class ThresholdWarnings {
 public:
     // Called once a warning has been shown to the user.
@@ -28,17 +31,19 @@ public:
     // Where warnings go; until one is set, to the user's messages.
     void setNotifier(Notify notify) { notify_ = std::move(notify); }
 
-    // Warns of the highest threshold reached and not yet given in this period,
-    // and notes every threshold reached as given once the warning was shown. Does nothing while the store
-    // cannot give its values (it is asked again at the next check), nor while
-    // the month's share is the one the last check saw: the tick's seconds read
-    // the store only when the share moves.
+    // For each package, warns of the highest threshold reached and not yet
+    // given in this period, and notes every threshold reached as given once the
+    // warning was shown. Does nothing while the store cannot give its values
+    // (it is asked again at the next check), nor while the month's share is the
+    // one the last check saw: the tick's seconds read the store only when the
+    // share moves.
     void check();
     // The same, whatever the share: the package, the thresholds or the store
     // may have changed.
     void recheck()
     {
-        checkedShare_.reset();
+        for (Watch &watch : watches_)
+            watch.checkedShare.reset();
         check();
     }
 
@@ -50,16 +55,27 @@ public:
     bool setThresholds(const QString &typed, QString *error);
 
 private:
+    enum class Package { Time, Data };
+    // What is known of one package's warnings.
+    struct Watch {
+        Package package;
+        std::optional<qint64> checkedShare;
+        // Thresholds whose warning is on its way to the user.
+        QList<int> onTheirWay;
+    };
+
+    void check(Watch &watch);
     // The month's share of the package in percent (0 without a package);
     // nothing while the counters were not read.
-    std::optional<qint64> share() const;
-    void warn(int threshold, const Shown &shown);
+    std::optional<qint64> share(Package package) const;
+    // The thresholds given as stored, and the thresholds that warn.
+    QList<int> readGiven(Package package, const QString &text) const;
+    QList<int> warning(Package package, const SettingsStore::Reading &wanted) const;
+    void warn(Package package, int threshold, const Shown &shown);
     // Notes thresholds whose warning was shown, those the month still reaches.
-    void noteGiven(const QList<int> &reached);
+    void noteGiven(Package package, const QList<int> &reached);
 
     Meter &meter_;
     Notify notify_;
-    std::optional<qint64> checkedShare_;
-    // Thresholds whose warning is on its way to the user.
-    QList<int> onTheirWay_;
+    Watch watches_[2] = {{Package::Time, {}, {}}, {Package::Data, {}, {}}};
 };

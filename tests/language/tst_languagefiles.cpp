@@ -32,7 +32,8 @@ const QMap<QString, int> kMessages{{"PackageRefused", 1}, {"ResetDayRefused", 1}
                                    {"JournalNotRead", 1}, {"JournalCut", 1},  {"JournalNotErased", 1},
                                    {"ThresholdTitle", 1}, {"ThresholdText", 5}, {"ThresholdsRefused", 1},
                                    {"ChartNotStarted", 2}, {"LanguageRefused", 1}, {"LaunchNotSet", 1},
-                                   {"EndMoving", 0}};
+                                   {"EndMoving", 0},      {"DataThresholdTitle", 1}, {"DataThresholdText", 5},
+                                   {"DataUsedUpTitle", 0}, {"DataUsedUpText", 3}, {"DataPackageRefused", 1}};
 
 } // namespace
 

@@ -54,6 +54,9 @@ private slots:
     void typedThresholds_data();
     void typedThresholds();
     void aNewThresholdAlreadyReachedWarnsAtOnce();
+    void dataPackageWarns_data();
+    void dataPackageWarns();
+    void dataWarningsOncePerPeriod();
 };
 
 void TestThresholdWarnings::eachThresholdOnceAsTheMonthReachesIt()
@@ -258,3 +261,84 @@ void TestThresholdWarnings::aNewThresholdAlreadyReachedWarnsAtOnce()
 
 QTEST_GUILESS_MAIN(TestThresholdWarnings)
 #include "tst_thresholdwarnings.moc"
+
+void TestThresholdWarnings::dataPackageWarns_data()
+{
+    QTest::addColumn<QString>("dataPackage");
+    QTest::addColumn<QString>("counted");
+    QTest::addColumn<QString>("received");
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("givenBefore"); // "-": none stored
+    QTest::addColumn<QString>("warned");      // "title | text", or empty
+    QTest::addColumn<QString>("given");
+
+    const QString lastDay = datetext::date(QDate(2004, 3, 31));
+    const QString none = SettingsStore::ErrorText;
+    QTest::addRow("no data package") << "" << "" << "5000000000" << "0" << "-" << "" << none;
+    QTest::addRow("below the thresholds") << "2000000000" << "" << "1000000000" << "599999999" << "-" << "" << none;
+    QTest::addRow("received and sent reach 80 percent")
+        << "2000000000" << "" << "1000000000" << "600000000" << "-"
+        << "80 % du forfait de données utilisé | Données : 1,6 Go sur 2,0 Go. Il reste 400 Mo jusqu'au " + lastDay
+               + ", soit 23,5 Mo par jour."
+        << "80";
+    QTest::addRow("received only stay below") << "2000000000" << "reçues" << "1000000000" << "600000000" << "-"
+                                              << "" << none;
+    QTest::addRow("received only reach 90 percent")
+        << "2000000000" << "reçues" << "1800000000" << "900000000" << "-"
+        << "90 % du forfait de données utilisé | Données : 1,8 Go sur 2,0 Go. Il reste 200 Mo jusqu'au " + lastDay
+               + ", soit 11,8 Mo par jour."
+        << "80,90";
+    QTest::addRow("at the package")
+        << "2000000000" << "" << "1500000000" << "500000000" << "-"
+        << "Forfait de données épuisé | Données : 2,0 Go sur 2,0 Go. La période finit le " + lastDay + "."
+        << "80,90,100";
+    QTest::addRow("over, the thresholds already given")
+        << "2000000000" << "" << "3000000000" << "0" << "80,90"
+        << "Forfait de données épuisé | Données : 3,0 Go sur 2,0 Go. La période finit le " + lastDay + "."
+        << "80,90,100";
+    QTest::addRow("over, all given") << "2000000000" << "" << "3000000000" << "0" << "80,90,100" << ""
+                                     << "80,90,100";
+    QTest::addRow("fallen below again") << "4000000000" << "" << "1000000000" << "0" << "80,90,100" << "" << none;
+}
+
+// The data package warns at the thresholds of the hours and at its end, apart
+// from them.
+void TestThresholdWarnings::dataPackageWarns()
+{
+    QFETCH(QString, dataPackage);
+    QFETCH(QString, counted);
+    QFETCH(QString, received);
+    QFETCH(QString, sent);
+    QFETCH(QString, givenBefore);
+    QFETCH(QString, warned);
+
+    // Hours far from their own thresholds.
+    WarnedMeter m(QStringLiteral("01:00:00"));
+    m.set("Options\\Forfait de données", dataPackage);
+    m.set("Options\\Données comptées", counted);
+    m.set("Variables\\Total:reçus", received);
+    m.set("Variables\\Total:envoyés", sent);
+    if (givenBefore != QLatin1String("-"))
+        m.set("Compte Rendu\\Seuils données", givenBefore);
+    m.run();
+    QCOMPARE(m.warnings, warned.isEmpty() ? QStringList() : QStringList{warned});
+    QTEST(m.get("Compte Rendu\\Seuils données"), "given");
+    QCOMPARE(m.given(), SettingsStore::ErrorText);
+}
+
+// Given once in the period: a restart does not warn again, the hours' own
+// warnings keep theirs.
+void TestThresholdWarnings::dataWarningsOncePerPeriod()
+{
+    WarnedMeter m(QStringLiteral("08:00:00"));
+    m.set("Options\\Forfait de données", "2000000000");
+    m.set("Variables\\Total:reçus", "1700000000");
+    m.run();
+    QCOMPARE(m.warnings.size(), 2);
+    QVERIFY2(m.warnings.at(0).startsWith("80 % du forfait utilisé"), qPrintable(m.warnings.at(0)));
+    QVERIFY2(m.warnings.at(1).startsWith("80 % du forfait de données utilisé"), qPrintable(m.warnings.at(1)));
+    QCOMPARE(m.given(), QStringLiteral("80"));
+    QCOMPARE(m.get("Compte Rendu\\Seuils données"), QStringLiteral("80"));
+    m.restart();
+    QCOMPARE(m.warnings.size(), 2);
+}
