@@ -174,7 +174,10 @@ QByteArray waybar(const Outlooks &outlooks, const QList<int> &thresholds,
     const PeriodOutlook &o = dataNearer ? data : time;
     // Hours and minutes: a bar has room for little.
     const QString month = dataNearer ? dataamount::text(data.used) : durationText(time.used).chopped(3);
-    const QStringList tooltip = OutlookSentences::of(time, sentence).lines() + OutlookSentences::ofData(data, sentence).lines();
+    QStringList tooltip = OutlookSentences::of(time, sentence).lines();
+    // A meter that never counted a byte and has no data package says nothing of data.
+    if (data.hasPackage() || data.used > 0)
+        tooltip += OutlookSentences::ofData(data, sentence).lines();
     const QJsonObject object{{"text", month},
                              {"tooltip", tooltip.join(QLatin1Char('\n'))},
                              {"percentage", o.hasPackage() ? o.sharePercent : 0},

@@ -33,7 +33,8 @@ QByteArray json(const Outlooks &outlooks, const QList<int> &thresholds);
 // nearer its end (the time's unless the data package has the higher share):
 // text (the month's hours and minutes, or its bytes in decimal units), tooltip
 // (the outlook window's sentences, which `sentence` gives in the meter's
-// language), percentage (of that package) and class (state()).
+// language, those of the data once there is a data package or a byte counted),
+// percentage (of that package) and class (state()).
 QByteArray waybar(const Outlooks &outlooks, const QList<int> &thresholds,
                   const std::function<QString(const QString &)> &sentence);
 

@@ -385,6 +385,11 @@ void TestReport::outlook()
     QCOMPARE(classWith("00:00:00", "80,90"), QStringLiteral("nopackage 0"));
     QVERIFY2(object.value("tooltip").toString().contains("\nUsed: 09:30:00, no package.\n"),
              qPrintable(object.value("tooltip").toString()));
+    // Without a data package or a byte counted, the tool tip says nothing of data.
+    store.write(SettingsStore::LocalMachine, kProduct + "Variables\\Total:reçus", "0");
+    store.write(SettingsStore::LocalMachine, kProduct + "Variables\\Total:envoyés", "0");
+    QCOMPARE(classWith("00:00:00", "80,90"), QStringLiteral("nopackage 0"));
+    QVERIFY2(!object.value("tooltip").toString().contains("Data"), qPrintable(object.value("tooltip").toString()));
 }
 
 void TestReport::outlookOfTheDataPackage_data()
