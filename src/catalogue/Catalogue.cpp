@@ -424,11 +424,11 @@ Window makePeriodOutlookDesign()
         frame(dataPackage, QStringLiteral("Forfait de données "), DataColumn, 2700, 6120, 855).tabAt(16),
         label(QStringLiteral("Label11"), QStringLiteral("Forfait :"), 240, 390, 855, 255).in(dataPackage).tabAt(17),
         textBox(names::dataPackageField, 1140, 330, 1215, 315).in(dataPackage).tabAt(18),
-        option(names::receivedAndSentOption, QStringLiteral("reçues et envoyées"), 2460, 225, 2025, 255)
+        option(names::receivedAndSentOption, QStringLiteral("reçues et envoyées"), 2460, 285, 2025, 255)
             .in(dataPackage)
             .ticked()
             .tabAt(19),
-        option(names::receivedOnlyOption, QStringLiteral("reçues seulement"), 2460, 510, 2025, 255).in(dataPackage).tabAt(20),
+        option(names::receivedOnlyOption, QStringLiteral("reçues seulement"), 2460, 555, 2025, 255).in(dataPackage).tabAt(20),
         button(names::dataApplyButton, QStringLiteral("Appliquer"), 4560, 300, 1335, 375).in(dataPackage).tabAt(21),
         holder(QStringLiteral("Période"), QStringLiteral("Du %1 au %2 : %3 jour(s) restant(s), aujourd'hui compris."), 4560),
         holder(QStringLiteral("Utilisé"), QStringLiteral("Utilisé : %1 sur %2 (%3 %)."), 4560),
