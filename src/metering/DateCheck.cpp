@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DateCheck.h"
 
+#include "ByteCount.h"
 #include "DateText.h"
 #include "DurationText.h"
 #include "Meter.h"
@@ -169,6 +170,25 @@ bool DateCheck::archiveMonth(int year, int month)
         if (duration::isDurationText(archived.text))
             text = duration::sum(archived.text, text).value_or(archived.text);
         users.append({counter, archive, text});
+        // The bytes beside the counter, archived beside its seconds; a count
+        // that is missing or damaged has nothing to add.
+        for (const auto direction : {schema::variables::Direction::Received, schema::variables::Direction::Sent}) {
+            const QString bytesCounter = schema::variables::bytes(name.text, direction).path;
+            const QString bytesArchive = schema::report::archivedBytes(year, month, name.text, direction);
+            const SettingsStore::Reading bytes = store.read(HKLM, bytesCounter);
+            const SettingsStore::Reading bytesArchived = store.read(HKLM, bytesArchive);
+            if (bytes.status == SettingsStore::Reading::Unreadable
+                || bytesArchived.status == SettingsStore::Reading::Unreadable)
+                return false;
+            const auto count = bytes.status == SettingsStore::Reading::Found ? bytecount::fromText(bytes.text)
+                                                                             : std::nullopt;
+            if (!count)
+                continue;
+            const auto before = bytesArchived.status == SettingsStore::Reading::Found
+                                    ? bytecount::fromText(bytesArchived.text)
+                                    : std::nullopt;
+            users.append({bytesCounter, bytesArchive, bytecount::toText(bytecount::sum(before.value_or(0), *count))});
+        }
     }
     // Without transactions the archive's final texts are written down first, in
     // one value: a rollover cut short after it is finished from that record,

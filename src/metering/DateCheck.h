@@ -5,9 +5,9 @@
 
 class Meter;
 
-// The day and month rollover: a new day clears the day counter; a new month (or
-// the chosen reset day) archives every user's month into the report and clears
-// the month's counters. Run at start-up, and by the tick at the first tick of a
+// The day and month rollover: a new day clears the day counter and its bytes;
+// a new month (or the chosen reset day) archives every user's month (seconds
+// and bytes) into the report and clears the month's counters. Run at start-up, and by the tick at the first tick of a
 // new date, connected or not. The store and the meter's working copies are
 // written together; the store's part is one atomic step.
 class DateCheck {
@@ -16,8 +16,8 @@ public:
 
     void checkDate();
     void startNewDay();
-    // Archives every user slot's counter under that year and month, then clears
-    // the counters. False, with nothing changed, when a counter could not be read.
+    // Archives every user slot's counter, and the bytes beside it, under that
+    // year and month, then clears the counters. False, with nothing changed, when a counter could not be read.
     bool archiveMonth(int year, int month);
     // The reset on a chosen day of the month (2..28). False when it was due but
     // could not be made.

@@ -9,7 +9,8 @@
 namespace {
 
 // A meter whose last start, options and counters are set before it starts: three
-// users, of whom "carol" has no counter.
+// users, of whom "carol" has no counter; the bytes beside the counters are a
+// thousand and a hundred times their minutes.
 struct Calendar : ConsoleFixture {
     Calendar()
     {
@@ -21,6 +22,10 @@ struct Calendar : ConsoleFixture {
         set("Variables\\Jour", "00:20:00");
         set("Variables\\alice", "03:00:00");
         set("Variables\\bob", "02:00:00");
+        for (const auto &[name, minutes] : {std::pair{"Total", 300}, {"Jour", 20}, {"alice", 180}, {"bob", 120}}) {
+            set(QStringLiteral("Variables\\%1:reçus").arg(name), QString::number(minutes * 1000));
+            set(QStringLiteral("Variables\\%1:envoyés").arg(name), QString::number(minutes * 100));
+        }
     }
     void lastStart(const QDate &date) { set("Compte Rendu\\Date", datetext::storedDate(date)); }
     void startOn(const QDateTime &now)
@@ -40,6 +45,12 @@ struct Calendar : ConsoleFixture {
         QCOMPARE(archived(year, month, "alice"), QStringLiteral("03:00:00"));
         QCOMPARE(archived(year, month, "bob"), QStringLiteral("02:00:00"));
         QCOMPARE(archived(year, month, "carol"), QStringLiteral("Erreur"));
+        const QStringList bytes{archived(year, month, "Total:reçus"), archived(year, month, "Total:envoyés"),
+                                archived(year, month, "alice:reçus"), archived(year, month, "alice:envoyés"),
+                                archived(year, month, "bob:reçus"),   archived(year, month, "bob:envoyés"),
+                                archived(year, month, "carol:reçus"), archived(year, month, "Jour:reçus")};
+        QCOMPARE(bytes, QStringList({"300000", "30000", "180000", "18000", "120000", "12000", "Erreur", "Erreur"}));
+        QCOMPARE(meter.monthTraffic().received + meter.dayTraffic().sent + meter.userTraffic().received, qint64(0));
         QCOMPARE(variables(), QStringList({"alice=00:00:00", "alice:envoyés=0", "alice:reçus=0", "Jour=00:00:00",
                                            "Jour:envoyés=0", "Jour:reçus=0", "Total=00:00:00", "Total:envoyés=0",
                                            "Total:reçus=0"}));
@@ -129,6 +140,11 @@ void TestDateCheck::checkDate()
     }
     QCOMPARE(c.get("Variables\\Jour"), dayCleared ? QStringLiteral("00:00:00") : QStringLiteral("00:20:00"));
     QCOMPARE(durationText(c.meter.dayTotal()), c.get("Variables\\Jour"));
+    QCOMPARE(c.get("Variables\\Jour:reçus"), dayCleared ? QStringLiteral("0") : QStringLiteral("20000"));
+    QCOMPARE(c.get("Variables\\Jour:envoyés"), dayCleared ? QStringLiteral("0") : QStringLiteral("2000"));
+    QCOMPARE(c.meter.dayTraffic().received, qint64(dayCleared ? 0 : 20000));
+    QCOMPARE(c.get("Variables\\Total:reçus"), QStringLiteral("300000"));
+    QCOMPARE(c.get("Variables\\bob:envoyés"), QStringLiteral("12000"));
     QCOMPARE(c.get("Variables\\Total"), QStringLiteral("05:00:00"));
     QCOMPARE(c.get("Variables\\bob"), QStringLiteral("02:00:00"));
     QVERIFY(c.t.backend.list(SettingsStore::LocalMachine, "SOFTWARE\\Dialmeter\\Compte Rendu").size() == 1);
