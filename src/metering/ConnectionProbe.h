@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "LinkProbe.h"
 #include "system/Waitable.h"
 
 #include <QString>
 
 #include <functional>
-
-class LinkProbe;
 
 // Whether a dial-up connection is up, as the meter asks it several times a
 // second. A probe that cannot ask the system counts as not connected; the user is
@@ -23,6 +22,10 @@ public:
     // Sets the links that count as dial-up links from the stored option: a
     // comma-separated list of shell patterns; empty or missing: the PPP links.
     void setLinkPatterns(const QString &option);
+
+    // What the first dial-up link has carried, as the last question found it;
+    // see LinkProbe.
+    std::optional<LinkTraffic> traffic() const { return probe_.firstLinkTraffic(); }
 
     // What the system signals when the links change; see LinkProbe.
     Waitable announcements() const;
