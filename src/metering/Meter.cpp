@@ -235,6 +235,24 @@ bool Meter::countSeconds(qint64 seconds)
     return markPassed;
 }
 
+void Meter::countTraffic(Traffic added)
+{
+    if (added.received <= 0 && added.sent <= 0)
+        return;
+    for (Traffic *counter : {&monthTraffic_, &dayTraffic_, &userTraffic_}) {
+        counter->received = bytecount::sum(counter->received, added.received);
+        counter->sent = bytecount::sum(counter->sent, added.sent);
+    }
+    emit countersChanged();
+}
+
+void Meter::holdForNewDate(qint64 seconds, Traffic bytes)
+{
+    heldForNewDate_ += seconds;
+    heldTraffic_.received = bytecount::sum(heldTraffic_.received, bytes.received);
+    heldTraffic_.sent = bytecount::sum(heldTraffic_.sent, bytes.sent);
+}
+
 void Meter::chargeFirstMinute()
 {
     for (qint64 *counter : {&monthTotal_, &userMonth_, &dayTotal_})
@@ -359,7 +377,8 @@ bool Meter::saveCounters()
 
 bool Meter::retryDue() const
 {
-    return saveDue_ || s_.store.pendingChanges() > 0 || heldForNewDate_ > 0 || dateCheck_.dateChanged();
+    return saveDue_ || s_.store.pendingChanges() > 0 || heldForNewDate_ > 0 || heldTraffic_.received > 0
+        || heldTraffic_.sent > 0 || dateCheck_.dateChanged();
 }
 
 void Meter::saveIfDue()
@@ -384,11 +403,15 @@ void Meter::keepUnsavedSeconds(bool allSaved)
     const qint64 now = s_.clock.runningMilliseconds();
     if (unsavedWrittenAtMs_ && now - *unsavedWrittenAtMs_ < 60 * 1000)
         return;
-    std::array<qint64, 3> seconds{};
+    std::array<qint64, 9> beyond{};
     const auto places = counterPlaces();
-    for (size_t i = 0; i < seconds.size(); ++i)
-        seconds[i] = secondsBeyond(*places[i].working, *places[i].saved);
-    if (unsavedseconds::write(s_.unsavedFile, {s_.clock.now().date(), userName_, seconds[0], seconds[1], seconds[2]}))
+    for (size_t i = 0; i < beyond.size(); ++i)
+        beyond[i] = secondsBeyond(*places[i].working, *places[i].saved);
+    unsavedseconds::Unsaved unsaved{s_.clock.now().date(), userName_, beyond[0], beyond[1], beyond[2]};
+    unsaved.monthBytes = {beyond[3], beyond[4]};
+    unsaved.dayBytes = {beyond[5], beyond[6]};
+    unsaved.userBytes = {beyond[7], beyond[8]};
+    if (unsavedseconds::write(s_.unsavedFile, unsaved))
         unsavedWrittenAtMs_ = now;
 }
 
@@ -401,11 +424,20 @@ bool Meter::takeUnsavedSeconds()
         return false;
     // Counted from zero until the stored counters are read; the day's seconds
     // only when it is still their day. They stay in the file until they are saved.
+    const auto add = [](Traffic &counter, const unsavedseconds::Bytes &bytes) {
+        counter.received = bytecount::sum(counter.received, bytes.received);
+        counter.sent = bytecount::sum(counter.sent, bytes.sent);
+    };
     monthTotal_ = longer(monthTotal_, unsaved->month);
-    if (unsaved->date == s_.clock.now().date())
+    add(monthTraffic_, unsaved->monthBytes);
+    if (unsaved->date == s_.clock.now().date()) {
         dayTotal_ = longer(dayTotal_, unsaved->day);
-    if (userslots::sameUser(unsaved->userName, userName_))
+        add(dayTraffic_, unsaved->dayBytes);
+    }
+    if (userslots::sameUser(unsaved->userName, userName_)) {
         userMonth_ = longer(userMonth_, unsaved->user);
+        add(userTraffic_, unsaved->userBytes);
+    }
     unsavedWrittenAtMs_ = s_.clock.runningMilliseconds();
     return true;
 }
@@ -418,6 +450,7 @@ void Meter::save()
         return;
     // Seconds held for a date check that never came are kept rather than lost.
     countSeconds(takeHeldSeconds());
+    countTraffic(takeHeldTraffic());
     takeCurrentUser();
     // At the end, seconds the store refuses go to the unsaved file at once.
     unsavedWrittenAtMs_.reset();

@@ -88,13 +88,18 @@ public:
     // That many seconds, told as one change. True when a ten-minute mark of the
     // connection was passed.
     bool countSeconds(qint64 seconds);
+    // Bytes the link carried, added to the three counters' bytes (each stays
+    // at the largest count it can hold) and told as one change.
+    void countTraffic(Traffic added);
     // The first minute of a connection charged in full, counted when it begins.
     void chargeFirstMinute();
-    // Seconds connected since midnight while the new date could not yet be
-    // taken (the store could not be read): held apart from the old day and
-    // month, and counted once the date check is done (or at the end).
-    void holdForNewDate(qint64 seconds) { heldForNewDate_ += seconds; }
+    // Seconds connected since midnight, and bytes carried meanwhile, while the
+    // new date could not yet be taken (the store could not be read): held
+    // apart from the old day and month, and counted once the date check is
+    // done (or at the end).
+    void holdForNewDate(qint64 seconds, Traffic bytes = {});
     qint64 takeHeldSeconds() { return std::exchange(heldForNewDate_, 0); }
+    Traffic takeHeldTraffic() { return std::exchange(heldTraffic_, Traffic{}); }
 
     // The user the meter counts for, and the one logged on now.
     const QString &userName() const { return userName_; }
@@ -267,4 +272,5 @@ private:
     bool journalFailureReported_ = false;
     bool limitReported_ = false;
     qint64 heldForNewDate_ = 0;
+    Traffic heldTraffic_;
 };

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MeteringTick.h"
 
+#include "ByteCount.h"
 #include "ConnectionProbe.h"
-#include "Meter.h"
 #include "system/Clock.h"
 
 MeteringTick::MeteringTick(Meter &meter)
@@ -15,12 +15,16 @@ void MeteringTick::onTick()
     // One look at the link per second: every step of the tick works from the
     // same answer, so a link that drops in the middle of a tick cannot be counted
     // as both up and down.
-    const bool connected = meter_.services().probe.connectionState() == 1;
+    ConnectionProbe &probe = meter_.services().probe;
+    const bool connected = probe.connectionState() == 1;
     const bool wasConnected = meter_.linkUp();
-    if (!wasConnected)
+    if (!wasConnected) {
         countedUpTo_.reset();
+        trafficCounted_.reset();
+    }
     const qint64 toCount = connected ? secondsToCount() : 0;
     qint64 countAfterDateCheck = toCount;
+    Traffic bytes = connected || wasConnected ? trafficSinceLastTick(probe.traffic()) : Traffic{};
     // The first tick of a new date takes the new day or month, connected or
     // not: the seconds before midnight are counted into the old day and month
     // (saved, then archived), the others into the new ones, held until the
@@ -35,12 +39,20 @@ void MeteringTick::onTick()
                 meter_.holdForNewDate(afterMidnight);
                 countAfterDateCheck = 0;
             }
+            // The counters cannot tell which bytes came before midnight: the
+            // tick's bytes are the new date's.
+            meter_.holdForNewDate(0, std::exchange(bytes, Traffic{}));
             meter_.saveCounters();
         }
         meter_.dateCheck().checkDate();
-        if (!meter_.dateCheck().dateChanged())
+        // The bytes first, so that a save the seconds bring holds them too.
+        if (!meter_.dateCheck().dateChanged()) {
+            meter_.countTraffic(meter_.takeHeldTraffic());
             countConnectedSeconds(meter_.takeHeldSeconds());
+        }
     }
+    // Before a connection's end saves the counters.
+    meter_.countTraffic(bytes);
     const bool changed = wasConnected != connected;
     if (changed) {
         if (connected)
@@ -74,6 +86,23 @@ qint64 MeteringTick::secondsToCount()
     const qint64 seconds = qMax<qint64>(0, (now - *countedUpTo_ + 500) / 1000);
     *countedUpTo_ += seconds * 1000;
     return seconds;
+}
+
+Traffic MeteringTick::trafficSinceLastTick(const std::optional<LinkTraffic> &now)
+{
+    // No answer from the system: the counters as last seen stay the base, and
+    // a later answer on the same link counts what was carried meanwhile.
+    if (!now)
+        return {};
+    const std::optional<LinkTraffic> before = std::exchange(trafficCounted_, now);
+    if (!before)
+        return {};
+    const auto toBytes = [](std::uint64_t count) {
+        return count > std::uint64_t(bytecount::Largest) ? bytecount::Largest : qint64(count);
+    };
+    if (now->link != before->link || now->received < before->received || now->sent < before->sent)
+        return {toBytes(now->received), toBytes(now->sent)};
+    return {toBytes(now->received - before->received), toBytes(now->sent - before->sent)};
 }
 
 void MeteringTick::connectionBegan()

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <utility>
+
 namespace unsavedseconds {
 
 namespace {
@@ -20,11 +22,17 @@ bool write(const QString &file, const Unsaved &unsaved)
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
-    const QString text = QStringLiteral("Date\t%1\nUser\t%2\nMonth\t%3\nDay\t%4\nUserMonth\t%5\n")
-                             .arg(unsaved.date.toString(Qt::ISODate), unsaved.userName)
-                             .arg(unsaved.month)
-                             .arg(unsaved.day)
-                             .arg(unsaved.user);
+    QString text = QStringLiteral("Date\t%1\nUser\t%2\nMonth\t%3\nDay\t%4\nUserMonth\t%5\n")
+                       .arg(unsaved.date.toString(Qt::ISODate), unsaved.userName)
+                       .arg(unsaved.month)
+                       .arg(unsaved.day)
+                       .arg(unsaved.user);
+    for (const auto &[name, bytes] : {std::pair{"Month", unsaved.monthBytes}, {"Day", unsaved.dayBytes},
+                                      {"UserMonth", unsaved.userBytes}})
+        text += QStringLiteral("%1Received\t%2\n%1Sent\t%3\n")
+                    .arg(QLatin1String(name))
+                    .arg(bytes.received)
+                    .arg(bytes.sent);
     out.write(text.toUtf8());
     return out.commit();
 }
@@ -56,6 +64,18 @@ std::optional<Unsaved> read(const QString &file)
                 unsaved.day = seconds;
             else if (name == QLatin1String("UserMonth"))
                 unsaved.user = seconds;
+            else if (name == QLatin1String("MonthReceived"))
+                unsaved.monthBytes.received = seconds;
+            else if (name == QLatin1String("MonthSent"))
+                unsaved.monthBytes.sent = seconds;
+            else if (name == QLatin1String("DayReceived"))
+                unsaved.dayBytes.received = seconds;
+            else if (name == QLatin1String("DaySent"))
+                unsaved.dayBytes.sent = seconds;
+            else if (name == QLatin1String("UserMonthReceived"))
+                unsaved.userBytes.received = seconds;
+            else if (name == QLatin1String("UserMonthSent"))
+                unsaved.userBytes.sent = seconds;
         }
     }
     if (!haveDate)

@@ -8,8 +8,13 @@
 
 // Seconds counted that the store would not take, kept in a small file of the
 // user's own until it does: the month's, the day's (of that date) and the
-// user's month.
+// user's month, with the bytes counted beside them.
 namespace unsavedseconds {
+
+struct Bytes {
+    qint64 received = 0;
+    qint64 sent = 0;
+};
 
 struct Unsaved {
     QDate date;
@@ -17,6 +22,9 @@ struct Unsaved {
     qint64 month = 0;
     qint64 day = 0;
     qint64 user = 0;
+    Bytes monthBytes = {};
+    Bytes dayBytes = {};
+    Bytes userBytes = {};
 };
 
 // Writes the file whole or not at all, in a folder only its owner may enter.

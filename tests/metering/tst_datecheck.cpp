@@ -257,13 +257,21 @@ void TestDateCheck::longRunningMeterAcrossMidnightAndAResetDay()
 
     // Connected over midnight and the month's end: the ten seconds before
     // midnight are March's, archived at the first tick of April; the rest are
-    // April's, in the day and the month.
+    // April's, in the day and the month. The link carries 100 bytes a second:
+    // the first tick takes its counters as they stand, and the bytes of the
+    // tick that finds the new date are the new date's.
+    c.carriedEachSecond = LinkTraffic{100, 10};
     c.linkUp();
     c.ticks(20);
     QCOMPARE(c.archived(2004, 3, "Total"), QStringLiteral("05:00:10"));
     QCOMPARE(c.archived(2004, 3, "alice"), QStringLiteral("03:00:10"));
     QCOMPARE(durationText(c.meter.dayTotal()), QStringLiteral("00:00:10"));
     QCOMPARE(durationText(c.meter.monthTotal()), QStringLiteral("00:00:10"));
+    QCOMPARE(c.archived(2004, 3, "Total:reçus"), QStringLiteral("300900"));
+    QCOMPARE(c.archived(2004, 3, "alice:envoyés"), QStringLiteral("18090"));
+    QCOMPARE(c.meter.monthTraffic().received, qint64(1000));
+    QCOMPARE(c.meter.dayTraffic().received, qint64(1000));
+    QCOMPARE(c.meter.userTraffic().sent, qint64(100));
     QCOMPARE(c.get("Compte Rendu\\Date"), datetext::storedDate(QDate(2004, 4, 1)));
     c.linkDown();
     c.ticks(1);
@@ -277,6 +285,8 @@ void TestDateCheck::longRunningMeterAcrossMidnightAndAResetDay()
     c.ticks(5);
     QCOMPARE(c.archived(2004, 4, "Total"), QStringLiteral("00:00:12"));
     QCOMPARE(durationText(c.meter.monthTotal()), QStringLiteral("00:00:03"));
+    QCOMPARE(c.archived(2004, 4, "Total:reçus"), QStringLiteral("1200"));
+    QCOMPARE(c.meter.monthTraffic().received, qint64(300));
     QCOMPARE(c.get("Options\\Anniversaire"), datetext::storedDate(QDate(2004, 5, 15)));
     // The connection is one in the journal, with its whole duration.
     c.linkDown();

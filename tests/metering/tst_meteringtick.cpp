@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/TestSupport.h"
 
+#include "metering/ByteCount.h"
+
 #include <QDir>
 #include <QSignalSpy>
 #include <QFileInfo>
@@ -76,6 +78,8 @@ private slots:
     void byteCountersLoadedAndRepaired();
     void dataPackageOptions_data();
     void dataPackageOptions();
+    void bytesCountedFromTheLinksCounters_data();
+    void bytesCountedFromTheLinksCounters();
 };
 
 void TestMeteringTick::connection_data()
@@ -622,23 +626,27 @@ void TestMeteringTick::storeToolChangesBesideTheMeterAreTakenUp()
 
 void TestMeteringTick::secondsABusyStoreRefusesAreSavedLater()
 {
+    // The link carries a thousand bytes in and ten out each second.
     const auto saved = [](StartedMeter &m) {
-        return QStringList{m.get("Variables\\Total"), m.get("Variables\\Jour"), m.get("Variables\\alice")};
+        return QStringList{m.get("Variables\\Total"),         m.get("Variables\\Jour"),
+                           m.get("Variables\\alice"),         m.get("Variables\\Total:reçus"),
+                           m.get("Variables\\Jour:envoyés"),  m.get("Variables\\alice:reçus")};
     };
     // Another program holds the store through a long connection and the end of
     // the run: nothing lands, the seconds wait in a file of the user's own.
     StartedMeter m;
+    m.carriedEachSecond = LinkTraffic{1000, 10};
     const QString unsaved = m.t.dir.filePath("private/unsaved-seconds");
     m.gate.busy = true;
     m.connection(90);
-    QCOMPARE(saved(m), (QStringList{"01:00:00", "00:10:00", "00:30:00"}));
+    QCOMPARE(saved(m), (QStringList{"01:00:00", "00:10:00", "00:30:00", "0", "0", "0"}));
     m.controller.shutdown();
     QVERIFY(QFile::exists(unsaved));
     QCOMPARE(QFileInfo(unsaved).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
     // The next start, with the store free: they land, and the file goes.
     m.gate.busy = false;
     m.run();
-    QCOMPARE(saved(m), (QStringList{"01:01:30", "00:11:30", "00:31:30"}));
+    QCOMPARE(saved(m), (QStringList{"01:01:30", "00:11:30", "00:31:30", "90000", "900", "90000"}));
     QVERIFY(!QFile::exists(unsaved));
 
     // Held for a while only: the save is made at the first tick it is free.
@@ -647,7 +655,7 @@ void TestMeteringTick::secondsABusyStoreRefusesAreSavedLater()
     QCOMPARE(m.get("Variables\\Total"), QStringLiteral("01:01:30"));
     m.gate.busy = false;
     m.ticks(1);
-    QCOMPARE(saved(m), (QStringList{"01:02:40", "00:12:40", "00:32:40"}));
+    QCOMPARE(saved(m), (QStringList{"01:02:40", "00:12:40", "00:32:40", "160000", "1600", "160000"}));
     QVERIFY(!QFile::exists(unsaved));
 
     // Free again only when the month ends: its archive holds them.
@@ -658,6 +666,8 @@ void TestMeteringTick::secondsABusyStoreRefusesAreSavedLater()
     m.ticks(1);
     QCOMPARE(m.get("Compte Rendu\\2004\\3\\Total"), QStringLiteral("01:03:00"));
     QCOMPARE(m.get("Compte Rendu\\2004\\3\\alice"), QStringLiteral("00:33:00"));
+    QCOMPARE(m.get("Compte Rendu\\2004\\3\\Total:reçus"), QStringLiteral("180000"));
+    QCOMPARE(m.get("Compte Rendu\\2004\\3\\alice:envoyés"), QStringLiteral("1800"));
 }
 
 void TestMeteringTick::byteCountersLoadedAndRepaired_data()
@@ -755,6 +765,64 @@ void TestMeteringTick::dataPackageOptions()
     QCOMPARE(m.meter.dataPackage(), qint64(2000000000));
     QCOMPARE(m.meter.dataReceivedOnly(), !receivedOnly);
     QCOMPARE(m.get("Options\\Forfait de données"), QStringLiteral("2000000000"));
+}
+
+void TestMeteringTick::bytesCountedFromTheLinksCounters_data()
+{
+    // One tick each, separated by ";": "up" or "down", then the link's counters
+    // as "received sent identity", or "-" when the system gives none.
+    QTest::addColumn<QString>("ticks");
+    QTest::addColumn<qint64>("received");
+    QTest::addColumn<qint64>("sent");
+
+    QTest::addRow("growth between ticks, from the first tick's counters")
+        << "up 1000 100 7; up 1500 160 7; up 4000 200 7; down 4000 200 7" << qint64(3000) << qint64(100);
+    QTest::addRow("the tick that finds the link down adds its last bytes")
+        << "up 0 0 7; up 10 10 7; down 50 20 7" << qint64(50) << qint64(20);
+    QTest::addRow("a link gone at the end adds nothing more") << "up 0 0 7; up 10 10 7; down -" << qint64(10)
+                                                              << qint64(10);
+    QTest::addRow("a link made anew counts from zero")
+        << "up 500 50 7; up 700 60 7; up 30 5 8; up 90 15 8; down 90 15 8" << qint64(290) << qint64(25);
+    QTest::addRow("a counter gone back counts from zero")
+        << "up 500 50 7; up 700 60 7; up 100 70 7; up 150 80 7; down 150 80 7" << qint64(350) << qint64(90);
+    QTest::addRow("no counters from the system") << "up -; up -; down -" << qint64(0) << qint64(0);
+    QTest::addRow("counters missing for a tick")
+        << "up 100 10 7; up -; up 400 40 7; down 400 40 7" << qint64(300) << qint64(30);
+    QTest::addRow("each connection from its first tick's counters")
+        << "up 100 10 7; up 200 20 7; down 200 20 7; down 900 90 7; up 900 90 7; up 1000 100 7; down 1000 100 7"
+        << qint64(200) << qint64(20);
+    QTest::addRow("the largest count is kept, never wrapped")
+        << "up 0 0 7; up 18446744073709551615 5 7; up 18446744073709551615 6 7; down -"
+        << std::numeric_limits<qint64>::max() << qint64(6);
+}
+
+void TestMeteringTick::bytesCountedFromTheLinksCounters()
+{
+    QFETCH(QString, ticks);
+    QFETCH(qint64, received);
+    QFETCH(qint64, sent);
+
+    StartedMeter m;
+    m.set("Variables\\Jour:reçus", "1000");
+    m.run();
+    for (const QString &tick : ticks.split(';')) {
+        const QStringList parts = tick.split(' ', Qt::SkipEmptyParts);
+        m.link.state = parts.at(0) == "up" ? LinkProbe::State::Connected : LinkProbe::State::NotConnected;
+        m.link.traffic.reset();
+        if (parts.size() == 4)
+            m.link.traffic = LinkTraffic{parts.at(1).toULongLong(), parts.at(2).toULongLong(), parts.at(3).toLongLong()};
+        m.ticks(1);
+    }
+    QCOMPARE(m.meter.monthTraffic().received, received);
+    QCOMPARE(m.meter.monthTraffic().sent, sent);
+    QCOMPARE(m.meter.userTraffic().received, received);
+    QCOMPARE(m.meter.dayTraffic().received, bytecount::sum(1000, received));
+    QCOMPARE(m.meter.dayTraffic().sent, sent);
+    // Saved at the end of the connection, beside the seconds.
+    QCOMPARE(m.get("Variables\\Total:reçus"), QString::number(received));
+    QCOMPARE(m.get("Variables\\Total:envoyés"), QString::number(sent));
+    QCOMPARE(m.get("Variables\\alice:reçus"), QString::number(received));
+    QCOMPARE(m.get("Variables\\Jour:reçus"), QString::number(bytecount::sum(1000, received)));
 }
 
 int main(int argc, char *argv[])

@@ -8,7 +8,9 @@
 // package or the date beside the running meter) run against the real core on
 // a real store, and checked after every event against a small model that knows
 // the rules of the accounting: what every counter, working copy and archived
-// month holds, and the month's rows as the year's figures list them.
+// month holds, and the month's rows as the year's figures list them. The link
+// carries bytes at every tick, and is now and then made anew: the bytes beside
+// the counters follow the same rules as the seconds.
 //
 // DIALMETER_MODEL_SEEDS and DIALMETER_MODEL_EVENTS set the size of the run
 // (scripts/model-run.sh runs a long one). A failing seed prints its events.
@@ -28,11 +30,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -45,6 +49,19 @@ const QString kDay = QStringLiteral("jour");
 QString folded(const QString &name)
 {
     return name.toCaseFolded();
+}
+// The names of the bytes beside a counter.
+QString received(const QString &counter)
+{
+    return counter + QStringLiteral(":reçus");
+}
+QString sent(const QString &counter)
+{
+    return counter + QStringLiteral(":envoyés");
+}
+bool isBytes(const QString &name)
+{
+    return name.contains(QLatin1Char(':'));
 }
 
 int envNumber(const char *name, int fallback)
@@ -206,13 +223,22 @@ struct Process {
 // What the store and the meter must hold, by the rules alone. Names are held
 // folded: "Alice" and "alice" are one user with one counter.
 struct Model {
-    // Stored counters by name ("total", "jour", user names); absent: no value.
+    struct Bytes {
+        qint64 received = 0;
+        qint64 sent = 0;
+        bool operator==(const Bytes &other) const { return received == other.received && sent == other.sent; }
+    };
+    // Stored counters by name ("total", "jour", user names, and the same with
+    // ":reçus" and ":envoyés" for their bytes); absent: no value.
     std::map<QString, qint64> stored;
     // The working copies of the running meter.
     qint64 month = 0, day = 0, user = 0;
+    Bytes monthBytes, dayBytes, userBytes;
     QString currentUser;
     // Archived months: "year\month\name" -> seconds.
     std::map<QString, qint64> archive;
+    // The bytes archived beside them: "year\month\name:reçus" -> bytes.
+    std::map<QString, qint64> archivedBytes;
     // Archived months ("year\month") whose users' rows need not add up to
     // their total: a user's counter was reset by hand in the period.
     std::set<QString> partialMonths;
@@ -239,20 +265,47 @@ struct Model {
     bool saveDue = false;
     bool unsavedWaiting = false;
 
+    // Each working copy with the name of its counter.
+    std::array<std::tuple<QString, qint64 *, Bytes *>, 3> workingCopies()
+    {
+        return {std::tuple{kTotal, &month, &monthBytes}, {kDay, &day, &dayBytes}, {currentUser, &user, &userBytes}};
+    }
     void save()
     {
         saveDue = saveDue || refusing;
-        stored[kTotal] = month;
-        stored[kDay] = day;
-        stored[currentUser] = user;
+        for (const auto &[name, seconds, bytes] : workingCopies()) {
+            stored[name] = *seconds;
+            stored[received(name)] = bytes->received;
+            stored[sent(name)] = bytes->sent;
+        }
     }
     void reload()
     {
-        for (const QString &name : {kTotal, kDay, currentUser})
-            stored.try_emplace(name, 0);
-        month = stored[kTotal];
-        day = stored[kDay];
-        user = stored[currentUser];
+        for (const auto &[name, seconds, bytes] : workingCopies()) {
+            for (const QString &value : {name, received(name), sent(name)})
+                stored.try_emplace(value, 0);
+            *seconds = stored[name];
+            *bytes = {stored[received(name)], stored[sent(name)]};
+        }
+    }
+    // A counter and its bytes set to zero, in the store and in the meter.
+    void clear(const QString &name)
+    {
+        for (const auto &[counter, seconds, bytes] : workingCopies()) {
+            if (counter == name) {
+                stored[name] = *seconds = 0;
+                stored[received(name)] = stored[sent(name)] = 0;
+                *bytes = {};
+            }
+        }
+    }
+    // The bytes the link carried since the last tick, on a link seen up then.
+    void carried(const Bytes &added)
+    {
+        for (const auto &[name, seconds, bytes] : workingCopies()) {
+            bytes->received += added.received;
+            bytes->sent += added.sent;
+        }
     }
     void clearMonth(const QDate &filedUnder)
     {
@@ -261,6 +314,11 @@ struct Model {
             const auto counted = stored.find(name);
             if (counted != stored.end())
                 archive[period + '\\' + name] += counted->second;
+            for (const QString &bytes : {received(name), sent(name)}) {
+                const auto carried = stored.find(bytes);
+                if (carried != stored.end())
+                    archivedBytes[period + '\\' + bytes] += carried->second;
+            }
         }
         if (!usersAddUp)
             partialMonths.insert(period);
@@ -270,8 +328,8 @@ struct Model {
     void clearAll()
     {
         stored.clear();
-        stored[kTotal] = stored[kDay] = stored[currentUser] = 0;
-        month = day = user = 0;
+        for (const auto &[name, seconds, bytes] : workingCopies())
+            clear(name);
         indicator = false;
         usersAddUp = true;
     }
@@ -311,7 +369,7 @@ struct Model {
                 clearMonth(checkedDate);
             }
             if (today != checkedDate)
-                stored[kDay] = day = 0;
+                clear(kDay);
         }
         checkedDate = today;
     }
@@ -342,13 +400,18 @@ struct Model {
         save();
         unsavedWaiting = refusing;
     }
-    void tick(const QDate &today, bool connected)
+    void tick(const QDate &today, bool connected, const Bytes &bytes)
     {
         if (today != lastSeen) {
             if (wasConnected)
                 save();
             dateCheck(today);
         }
+        // The first tick that sees the link up takes its counters as they
+        // stand; each one after adds what it carried since, the one that finds
+        // it down too; the bytes of a tick at a new date are the new date's.
+        if (wasConnected)
+            carried(bytes);
         if (connected && !wasConnected) {
             reload();
             ticksSinceSave = 0;
@@ -422,6 +485,7 @@ class MonthInTheLife {
 public:
     MonthInTheLife(quint32 seed, bool transactions)
         : random_(seed)
+        , bytesRandom_(~seed)
         , transactions_(transactions)
     {
         clock_.set(QDateTime(QDate(2004, 3, 10), QTime(8, 0)));
@@ -478,11 +542,18 @@ private:
     QDate date() const { return clock_.now().date(); }
     int between(int low, int high) { return random_.bounded(low, high + 1); }
 
+    // Each tick the link carries some bytes; now and then it is made anew, and
+    // its counters start again from zero. Drawn apart from the events, so that
+    // a seed's events stay as they were.
     void ticks(int count)
     {
         for (int i = 0; i < count; ++i) {
+            const Model::Bytes bytes{bytesRandom_.bounded(0, 3000), bytesRandom_.bounded(0, 300)};
+            if (bytesRandom_.bounded(200) == 0)
+                link_.traffic = LinkTraffic{0, 0, ++linkMade_};
+            link_.carry(std::uint64_t(bytes.received), std::uint64_t(bytes.sent));
             meter_->tick.onTick();
-            model_.tick(date(), link_.state == LinkProbe::State::Connected);
+            model_.tick(date(), link_.state == LinkProbe::State::Connected, bytes);
             clock_.advanceSeconds(1);
         }
     }
@@ -536,11 +607,11 @@ private:
             log_ << QStringLiteral("tray reset %1").arg(QStringList{"user", "day", "all"}.at(which));
             if (which == 0) {
                 meter_->tray.resetUser();
-                model_.stored[model_.currentUser] = model_.user = 0;
+                model_.clear(model_.currentUser);
                 model_.usersAddUp = false;
             } else if (which == 1) {
                 meter_->tray.resetDay();
-                model_.stored[kDay] = model_.day = 0;
+                model_.clear(kDay);
             } else {
                 meter_->tray.resetAll();
                 model_.clearAll();
@@ -696,20 +767,28 @@ private:
             if (secondsOf(actual) != expected)
                 return mismatch(what, actual, text(expected));
         }
+        const auto bytesText = [](const Model::Bytes &bytes) {
+            return QStringLiteral("%1 in, %2 out").arg(bytes.received).arg(bytes.sent);
+        };
+        for (const auto &[what, actual, expected] :
+             {std::tuple{"month's bytes", meter.monthTraffic(), model_.monthBytes},
+              {"day's bytes", meter.dayTraffic(), model_.dayBytes},
+              {"user's bytes", meter.userTraffic(), model_.userBytes}}) {
+            if (!(Model::Bytes{actual.received, actual.sent} == expected))
+                return mismatch(what, bytesText({actual.received, actual.sent}), bytesText(expected));
+        }
 
-        std::map<QString, qint64> variables, archive;
+        std::map<QString, qint64> variables, archive, archivedBytes;
         QString date, anniversary;
         for (const auto &v : meter_->backend.store.list(HKLM, "SOFTWARE\\Dialmeter")) {
             const QString key = QString::fromStdString(v.key).section('\\', 2);
             const QString name = QString::fromStdString(v.name);
             const QString value = QString::fromStdString(v.text);
-            // The bytes beside the counters are no part of this model.
-            if (key.compare("Variables", Qt::CaseInsensitive) == 0 && !name.contains(':'))
-                variables[folded(name)] = secondsOf(value);
-            else if (key.compare("Variables", Qt::CaseInsensitive) == 0)
-                continue;
+            const qint64 count = isBytes(name) ? value.toLongLong() : secondsOf(value);
+            if (key.compare("Variables", Qt::CaseInsensitive) == 0)
+                variables[folded(name)] = count;
             else if (key.startsWith("Compte Rendu\\", Qt::CaseInsensitive) && value != SettingsStore::ErrorText)
-                archive[key.section('\\', 1) + '\\' + folded(name)] = secondsOf(value);
+                (isBytes(name) ? archivedBytes : archive)[key.section('\\', 1) + '\\' + folded(name)] = count;
             else if (key == "Compte Rendu" && name == "Date")
                 date = value;
             else if (key == "Options" && name == "Anniversaire")
@@ -718,13 +797,15 @@ private:
         const auto listed = [&text](const std::map<QString, qint64> &values) {
             QStringList out;
             for (const auto &[name, value] : values)
-                out << name + '=' + text(value);
+                out << name + '=' + (isBytes(name) ? QString::number(value) : text(value));
             return out.join(QStringLiteral(", "));
         };
         if (variables != model_.stored)
             return mismatch("stored counters", listed(variables), listed(model_.stored));
         if (archive != model_.archive)
             return mismatch("archived months", listed(archive), listed(model_.archive));
+        if (archivedBytes != model_.archivedBytes)
+            return mismatch("archived bytes", listed(archivedBytes), listed(model_.archivedBytes));
         // The figures are listed again only when a month was archived or a
         // user (or a spelling) came: listing them after every event would
         // double the run.
@@ -802,6 +883,8 @@ private:
     FakeClock clock_;
     ScriptedLinkProbe link_;
     QRandomGenerator random_;
+    QRandomGenerator bytesRandom_;
+    std::int64_t linkMade_ = 0;
     std::unique_ptr<Process> meter_;
     Model model_;
     QStringList log_;

@@ -247,9 +247,20 @@ public:
         QCOMPARE(write(pipe_[1], "!", 1), ssize_t(1));
     }
 
+    std::optional<LinkTraffic> firstLinkTraffic() const override { return traffic; }
+    // The link carries more: `received` and `sent` bytes on top of its counters.
+    void carry(std::uint64_t received, std::uint64_t sent)
+    {
+        LinkTraffic &counters = traffic.emplace(traffic.value_or(LinkTraffic{}));
+        counters.received += received;
+        counters.sent += sent;
+    }
+
     State state = State::NotConnected;
     std::vector<std::string> patterns;
     int asked = 0;
+    // The link's counters as the system gives them; none: it gives none.
+    std::optional<LinkTraffic> traffic;
 
 private:
     int pipe_[2] = {-1, -1};
@@ -326,6 +337,8 @@ struct BasicConsoleFixture {
     void ticks(int count)
     {
         for (int i = 0; i < count; ++i) {
+            if (carriedEachSecond)
+                link.carry(carriedEachSecond->received, carriedEachSecond->sent);
             tick.onTick();
             clock.advanceSeconds(1);
         }
@@ -335,6 +348,8 @@ struct BasicConsoleFixture {
     // The lines of a journal file, without their CR LF.
     QStringList journalLines(int year) const { return readJournal(t.dir.filePath(QString::number(year) + ".txt")); }
 
+    // What the link carries before each tick, when set.
+    std::optional<LinkTraffic> carriedEachSecond;
     TempStore t;
     FakeClock clock;
     FakeIdentity identity;
