@@ -19,7 +19,22 @@ public:
 
     bool setUp(bool up);
 
+    // Traffic on the link. An IPv4 packet of `size` bytes written into it,
+    // which the kernel receives; a UDP datagram of `size` bytes the kernel
+    // sends out through it (its IPv4 and UDP headers on top), which this end
+    // takes in at once, as the kernel counts what it sent only as it is taken.
+    // True when the whole packet went.
+    bool receive(int size);
+    bool send(int size);
+    // The kernel's own counts of the bytes it received and sent on the link.
+    qint64 receivedBytes() const { return statistic("rx_bytes"); }
+    qint64 sentBytes() const { return statistic("tx_bytes"); }
+    // No IPv6 on the link, so that the kernel sends nothing of its own there.
+    bool withoutIpv6();
+
 private:
+    qint64 statistic(const char *name) const;
+
     int fd_ = -1;
     QString name_;
     QString problem_;

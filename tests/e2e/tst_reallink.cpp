@@ -12,6 +12,8 @@
 #include <QTest>
 
 #include <csignal>
+#include <functional>
+#include <memory>
 
 // The built meter, headless, on a real link: a TUN interface that the test
 // brings up and down.
@@ -21,6 +23,7 @@ private slots:
     void countsAConnectionAndLosesLittleWhenKilled();
     void countsTheSecondsOfAMeterHeldUp();
     void sleepsOfflineAndWakesForTheLink();
+    void storesTheBytesTheKernelCounted();
 
 private:
     QString store(const QStringList &args) { return home_.store(args).out.trimmed(); }
@@ -185,6 +188,95 @@ void TestRealLink::sleepsOfflineAndWakesForTheLink()
     QVERIFY2(fallsAsleep(meter.processId()), "the meter is woken every second after the connection");
     meter.terminate();
     QVERIFY(meter.waitForFinished(15000));
+}
+
+// The bytes the meter stores are the growth of the kernel's own counters while
+// it saw the link up, exactly: across saves at a connection's end and at the
+// meter's end, a kill and a restart, and a link made anew.
+void TestRealLink::storesTheBytesTheKernelCounted()
+{
+    auto link = std::make_unique<TunLink>("dmbytes%d");
+    if (!link->problem().isEmpty())
+        QSKIP(qPrintable("no real link for this test: " + link->problem()));
+
+    MeterHome home;
+    QVERIFY(home.set("SOFTWARE\\Dialmeter\\Options\\Interfaces", "dmbytes*"));
+    QVERIFY(home.set("SOFTWARE\\Dialmeter\\Options\\Langage", "Français"));
+    const QString variables = QStringLiteral("SOFTWARE\\Dialmeter\\Variables\\");
+    const QString user = QString::fromStdString(platformIdentity().logOnName());
+    const QString journal = home.filePath(QString::number(QDate::currentDate().year()) + ".txt");
+
+    QProcess meter;
+    home.startMeter(meter);
+    QTRY_COMPARE_WITH_TIMEOUT(home.get(variables + "Total:reçus"), QStringLiteral("0"), 15000);
+
+    qint64 received = 0, sent = 0; // the kernel's counts' growth while the meter saw the link up
+    int lines = 0;
+    // The link comes up; once the meter has seen it (the journal's opening
+    // line), datagrams go both ways over a few ticks.
+    const auto connect = [&](int datagrams) {
+        link->withoutIpv6();
+        QVERIFY(link->setUp(true));
+        ++lines;
+        QTRY_COMPARE_WITH_TIMEOUT(readJournal(journal).size(), lines, 15000);
+        const qint64 receivedBefore = link->receivedBytes(), sentBefore = link->sentBytes();
+        for (int i = 0; i < datagrams; ++i) {
+            QVERIFY(link->receive(100 + 37 * i));
+            QVERIFY(link->send(50 + 29 * i));
+            QTest::qWait(300);
+        }
+        // A tick or two after the last one.
+        QTest::qWait(2500);
+        received += link->receivedBytes() - receivedBefore;
+        sent += link->sentBytes() - sentBefore;
+    };
+    // The link goes down: the meter saves at the connection's end.
+    const auto disconnect = [&] {
+        QVERIFY(link->setUp(false));
+        lines += 2;
+        QTRY_COMPARE_WITH_TIMEOUT(readJournal(journal).size(), lines, 15000);
+    };
+    const auto stored = [&](const QString &counter) {
+        return QStringList{home.get(variables + counter + ":reçus"), home.get(variables + counter + ":envoyés")};
+    };
+    const auto verifyStored = [&](const char *when) {
+        const QStringList kernel{QString::number(received), QString::number(sent)};
+        qInfo("%s: %lld bytes received, %lld sent", when, received, sent);
+        for (const QString &counter : {QStringLiteral("Total"), QStringLiteral("Jour"), user})
+            QCOMPARE(stored(counter), kernel);
+    };
+
+    // Each step stops the test at its first failure.
+    const auto step = [](const std::function<void()> &what) {
+        what();
+        return !QTest::currentTestFailed();
+    };
+    if (!step([&] { connect(6); }))
+        return;
+    QVERIFY(received > 0 && sent > 0);
+    if (!step(disconnect) || !step([&] { verifyStored("after a connection"); }))
+        return;
+
+    // Killed while offline, and started again: nothing is lost, nothing added.
+    meter.kill();
+    QVERIFY(meter.waitForFinished(10000));
+    home.startMeter(meter);
+    if (!step([&] { connect(4); }) || !step(disconnect)
+        || !step([&] { verifyStored("after a kill and a restart"); }))
+        return;
+
+    // The link made anew: its counters start again, and the meter with them.
+    link = std::make_unique<TunLink>("dmbytes%d");
+    QVERIFY(link->problem().isEmpty());
+    if (!step([&] { connect(3); }) || !step(disconnect) || !step([&] { verifyStored("after a link made anew"); }))
+        return;
+
+    // Ended while connected: saved at the end.
+    if (!step([&] { connect(2); }))
+        return;
+    meter.terminate();
+    QVERIFY(meter.waitForFinished(15000));
+    verifyStored("after the meter's end while connected");
 }
 
 QTEST_GUILESS_MAIN(TestRealLink)

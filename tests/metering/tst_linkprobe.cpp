@@ -18,6 +18,7 @@ private slots:
     void followsLinksThatComeAndGo();
     void onlyTheFirstDialUpLinkCounts();
     void patternsChosenLater();
+    void bytesOfTheFirstLink();
 
 private:
     LinkProbe &probe_ = platformLinkProbe();
@@ -68,6 +69,39 @@ void TestLinkProbe::patternsChosenLater()
     QCOMPARE(probe_.firstLinkState(), State::NotConnected);
     probe_.setLinkPatterns({link.name().toStdString()});
     QCOMPARE(probe_.firstLinkState(), State::Connected);
+}
+
+// The link's byte counters come with its state, as the kernel counts them, and
+// a link made anew has another identity.
+void TestLinkProbe::bytesOfTheFirstLink()
+{
+    auto link = std::make_unique<TunLink>("dmprobe%d");
+    link->withoutIpv6();
+    QVERIFY(link->setUp(true));
+    QVERIFY(link->receive(300));
+    QVERIFY(link->send(200));
+    QCOMPARE(probe_.firstLinkState(), State::Connected);
+    auto traffic = probe_.firstLinkTraffic();
+    QVERIFY(traffic);
+    QCOMPARE(qint64(traffic->received), link->receivedBytes());
+    QCOMPARE(qint64(traffic->sent), link->sentBytes());
+    QVERIFY(traffic->received >= 300 && traffic->sent >= 200);
+    const std::int64_t identity = traffic->link;
+
+    // Down, the link still counts; gone, there is nothing to count.
+    QVERIFY(link->setUp(false));
+    QCOMPARE(probe_.firstLinkState(), State::NotConnected);
+    QVERIFY(probe_.firstLinkTraffic());
+    link.reset();
+    QCOMPARE(probe_.firstLinkState(), State::NotConnected);
+    QVERIFY(!probe_.firstLinkTraffic());
+
+    link = std::make_unique<TunLink>("dmprobe%d");
+    QVERIFY(link->setUp(true));
+    QCOMPARE(probe_.firstLinkState(), State::Connected);
+    traffic = probe_.firstLinkTraffic();
+    QVERIFY(traffic);
+    QVERIFY(traffic->link != identity);
 }
 
 QTEST_GUILESS_MAIN(TestLinkProbe)
