@@ -206,6 +206,7 @@ bool DateCheck::archiveMonth(int year, int month)
     store.remove(HKLM, schema::VariablesKey);
     // A new period: each warning threshold may be told again.
     store.remove(HKLM, schema::report::warningsGiven.path);
+    store.remove(HKLM, schema::report::dataWarningsGiven.path);
     meter_.clearCounters(Meter::AllCounters);
     // Once the counters are clear, a repeat of this month's archive adds nothing.
     if (!store.hasTransactions())

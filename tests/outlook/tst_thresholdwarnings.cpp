@@ -133,13 +133,20 @@ void TestThresholdWarnings::aWarningIsNotedOnlyOnceShown()
 void TestThresholdWarnings::theRolloverGivesThemAgain()
 {
     WarnedMeter m(QStringLiteral("08:30:00"));
+    m.set("Options\\Forfait de données", "2000000000");
+    m.set("Variables\\Total:reçus", "1700000000");
     m.run();
-    QCOMPARE(m.warnings.size(), 1);
+    QCOMPARE(m.warnings.size(), 2);
+    QCOMPARE(m.get("Compte Rendu\\Seuils données"), QStringLiteral("80"));
     m.clock.set(QDateTime(QDate(2004, 4, 1), QTime(0, 0, 5)));
     m.ticks(1);
     QCOMPARE(m.get("Compte Rendu\\2004\\3\\Total"), QStringLiteral("08:30:00"));
     QCOMPARE(m.given(), SettingsStore::ErrorText);
-    QCOMPARE(m.warnings.size(), 1);
+    QCOMPARE(m.get("Compte Rendu\\Seuils données"), SettingsStore::ErrorText);
+    m.set("Options\\Forfait de données", "0");
+    m.meter.readOptions();
+    m.warnings.clear();
+    m.warnings << QString();
     // The new month reaches 80 % in its turn.
     m.set("Variables\\Total", "07:59:59");
     m.linkUp();
