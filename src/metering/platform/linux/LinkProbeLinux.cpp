@@ -146,7 +146,7 @@ private:
                 continue;
             if (length <= 0)
                 return std::nullopt;
-            int left = int(length);
+            auto left = unsigned(length);
             for (auto *message = reinterpret_cast<const nlmsghdr *>(answer_.data()); NLMSG_OK(message, left);
                  message = NLMSG_NEXT(message, left)) {
                 if (message->nlmsg_seq != lastQuestion_)
