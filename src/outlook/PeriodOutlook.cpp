@@ -29,6 +29,11 @@ qint64 scaled(qint64 amount, qint64 by, qint64 per)
 }
 } // namespace
 
+qint64 PeriodOutlook::shareOf(qint64 used, qint64 package)
+{
+    return scaled(qMax<qint64>(used, 0), 100, package);
+}
+
 PeriodOutlook PeriodOutlook::compute(const resetrule::Period &period, const QDateTime &now, qint64 used,
                                      qint64 package)
 {
@@ -48,7 +53,7 @@ PeriodOutlook PeriodOutlook::compute(const resetrule::Period &period, const QDat
 
     if (o.hasPackage()) {
         o.remaining = qMax<qint64>(o.package - o.used, 0);
-        o.sharePercent = scaled(o.used, 100, o.package);
+        o.sharePercent = shareOf(o.used, o.package);
         o.dailyAllowance = o.remaining / o.daysLeft;
     }
     if (elapsed < MinimumElapsed)

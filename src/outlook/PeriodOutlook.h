@@ -43,6 +43,10 @@ struct PeriodOutlook {
     bool usedUp() const { return hasPackage() && used >= package; }
     bool withinPackage() const { return projectedExcess == 0; }
 
+    // The share of `used` in `package` (above 0) in whole percent, rounded
+    // down, not limited to 100; counts of bytes too large to multiply by 100
+    // are reckoned in floating point.
+    static qint64 shareOf(qint64 used, qint64 package);
     // The outlook at `now` of a period, for `used` seconds against `package`.
     // A `now` outside the period is taken at its nearer edge.
     static PeriodOutlook compute(const resetrule::Period &period, const QDateTime &now, qint64 used,

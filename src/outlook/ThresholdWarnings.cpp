@@ -58,9 +58,11 @@ std::optional<qint64> ThresholdWarnings::share(Package package) const
     // look like a month that fell below its thresholds.
     if (!meter_.countersRead())
         return std::nullopt;
+    // Asked every second while connected: the share alone, from the meter's
+    // own figures, without the period's calendar.
     if (package == Package::Data) {
-        const PeriodOutlook outlook = PeriodOutlook::ofData(meter_);
-        return outlook.hasPackage() ? outlook.sharePercent : 0;
+        const qint64 dataPackage = meter_.dataPackage();
+        return dataPackage > 0 ? PeriodOutlook::shareOf(meter_.dataUsed(), dataPackage) : 0;
     }
     const qint64 packageTime = meter_.packageTime();
     return packageTime > 0 ? duration::percentOf(meter_.monthTotal(), packageTime) : 0;
