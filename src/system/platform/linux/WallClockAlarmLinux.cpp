@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "system/WallClockAlarm.h"
+#include "WallClockAlarmLinux.h"
 
 #include <cerrno>
 #include <cstring>
 #include <initializer_list>
+#include <string>
+#include <utility>
 
 #include <sys/epoll.h>
 #include <sys/inotify.h>
@@ -12,20 +14,32 @@
 
 namespace {
 
-constexpr const char *ZoneFolder = "/etc";
-constexpr const char *ZoneFile = "localtime";
+// What tells of the zone file being replaced, moved, removed or written while
+// it is watched itself. The zone is changed by putting a new link or file in
+// its place: the watched one then has no name left.
+constexpr std::uint32_t ZoneFileChanges = IN_ATTRIB | IN_MODIFY | IN_CLOSE_WRITE | IN_DELETE_SELF | IN_MOVE_SELF;
+// What tells of a zone file appearing, while there is none to watch.
+constexpr std::uint32_t ZoneFileArrivals = IN_CREATE | IN_MOVED_TO;
 
 // A timer on the wall clock, cancelled by the kernel when the date and time are
-// set, and a watch on the system's time zone file (replaced when the zone is
-// changed), both behind one descriptor the event loop waits on.
+// set, and a watch on the system's time zone file, both behind one descriptor
+// the event loop waits on.
+//
+// The zone file itself is watched (the link, not what it points to), so that
+// other files of its folder (/etc, busy while packages are installed or users
+// added) do not wake the meter. While there is no zone file, its folder is
+// watched for one to appear.
 class LinuxWallClockAlarm final : public WallClockAlarm {
 public:
-    LinuxWallClockAlarm()
+    explicit LinuxWallClockAlarm(std::string zoneFile)
+        : zoneFile_(std::move(zoneFile))
     {
+        const std::size_t slash = zoneFile_.rfind('/');
+        zoneFolder_ = slash == 0 ? "/" : zoneFile_.substr(0, slash);
+        zoneName_ = zoneFile_.substr(slash + 1);
         timer_ = timerfd_create(CLOCK_REALTIME, TFD_CLOEXEC | TFD_NONBLOCK);
         zone_ = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-        if (zone_ >= 0
-            && inotify_add_watch(zone_, ZoneFolder, IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE | IN_DELETE) < 0) {
+        if (zone_ >= 0 && !watchZone()) {
             close(zone_);
             zone_ = -1;
         }
@@ -91,11 +105,51 @@ public:
     }
 
 private:
-    // True when the zone file was among the changes in the folder.
+    // Watches the zone file, or its folder while there is none; false when
+    // neither can be watched.
+    bool watchZone()
+    {
+        const int file = inotify_add_watch(zone_, zoneFile_.c_str(), ZoneFileChanges | IN_DONT_FOLLOW);
+        if (file >= 0) {
+            forget(folderWatch_);
+            // Another file in its place: the watch on the one it replaced goes.
+            if (fileWatch_ != file)
+                forget(fileWatch_);
+            fileWatch_ = file;
+            return true;
+        }
+        forget(fileWatch_);
+        if (folderWatch_ < 0)
+            folderWatch_ = inotify_add_watch(zone_, zoneFolder_.c_str(), ZoneFileArrivals | IN_ONLYDIR);
+        return folderWatch_ >= 0;
+    }
+
+    void forget(int &watch)
+    {
+        if (watch >= 0)
+            inotify_rm_watch(zone_, watch);
+        watch = -1;
+    }
+
+    // True when the zone file changed, appeared or went, or when some of
+    // what was told was lost. The watch then moves to the file now in its
+    // place, or to the folder while there is none; what moving it tells of
+    // the watch it left is read here too, so that it wakes nobody.
     bool readZoneChanges()
     {
         if (zone_ < 0)
             return false;
+        bool changed = false;
+        while (readZoneEvents()) {
+            changed = true;
+            watchZone();
+        }
+        return changed;
+    }
+
+    // Reads every event waiting; true when one was about the zone file.
+    bool readZoneEvents()
+    {
         bool changed = false;
         alignas(inotify_event) char buffer[4096];
         for (;;) {
@@ -106,21 +160,42 @@ private:
                 return changed;
             for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= length;) {
                 const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
-                if ((event->mask & IN_Q_OVERFLOW) || (event->len > 0 && std::strcmp(event->name, ZoneFile) == 0))
+                if (isZoneChange(*event))
                     changed = true;
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             }
         }
     }
 
+    bool isZoneChange(const inotify_event &event) const
+    {
+        if (event.mask & IN_Q_OVERFLOW)
+            return true;
+        // The watch's end (IN_IGNORED) comes after the file went, or when its
+        // file system was unmounted: the watch is to be made again either way.
+        if (event.wd == fileWatch_)
+            return (event.mask & (ZoneFileChanges | IN_IGNORED)) != 0;
+        return event.wd == folderWatch_ && event.len > 0 && zoneName_ == event.name;
+    }
+
+    std::string zoneFile_;
+    std::string zoneFolder_;
+    std::string zoneName_;
     int timer_ = -1;
     int zone_ = -1;
+    int fileWatch_ = -1;
+    int folderWatch_ = -1;
     int both_ = -1;
 };
 
 } // namespace
 
+std::unique_ptr<WallClockAlarm> makeWallClockAlarmWatching(const std::string &zoneFile)
+{
+    return std::make_unique<LinuxWallClockAlarm>(zoneFile);
+}
+
 std::unique_ptr<WallClockAlarm> makePlatformWallClockAlarm()
 {
-    return std::make_unique<LinuxWallClockAlarm>();
+    return makeWallClockAlarmWatching("/etc/localtime");
 }
