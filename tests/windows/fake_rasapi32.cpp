@@ -6,8 +6,12 @@
 //   connected   one connection, connected
 //   dialling    one connection, still authenticating
 //   second      two connections, the first dialling and the second connected
+//   redialled   one connection, connected, made anew: another handle
 //   failing     the service cannot be reached
 // Like the real service it checks the record sizes it is given.
+// RasGetConnectionStatistics gives a connected connection the counts in
+// FAKE_RAS_BYTES, "<received> <sent>" (each below 2^32); with "failing", or
+// without counts, it fails.
 // RasConnectionNotificationW takes an event for every connection (checking its
 // arguments as the real service does) and sets it whenever an enumeration sees
 // another case than the one before: a connection came, went or changed. With
@@ -15,6 +19,7 @@
 
 #include "metering/platform/windows/RasRecords.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -32,11 +37,29 @@ constexpr DWORD InvalidParameter = 87; // ERROR_INVALID_PARAMETER
 HANDLE changes = nullptr;
 std::string lastSeen;
 
-std::string playedCase()
+std::string variable(const char *name)
 {
     char text[64] = {};
-    GetEnvironmentVariableA("FAKE_RAS_CASE", text, sizeof text);
+    GetEnvironmentVariableA(name, text, sizeof text);
     return text;
+}
+
+std::string playedCase()
+{
+    return variable("FAKE_RAS_CASE");
+}
+
+// The handle of the played case's first connection: a connection made anew
+// gets another one. The second connection's is 2.
+INT_PTR firstHandle(const std::string &played)
+{
+    return played == "redialled" ? 3 : 1;
+}
+
+bool isConnected(const std::string &played, INT_PTR handle)
+{
+    return (played == "connected" && handle == 1) || (played == "second" && handle == 2)
+        || (played == "redialled" && handle == 3);
 }
 
 } // namespace
@@ -58,7 +81,7 @@ extern "C" __declspec(dllexport) DWORD WINAPI RasEnumConnectionsA(ras::Connectio
     }
     for (DWORD i = 0; i < wanted; ++i) {
         buffer[i].size = sizeof(ras::Connection);
-        buffer[i].handle = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(i + 1));
+        buffer[i].handle = reinterpret_cast<HANDLE>(i == 0 ? firstHandle(played) : 2);
         std::strcpy(buffer[i].entryName, i == 0 ? "Fournisseur" : "Secours");
     }
     *count = wanted;
@@ -71,10 +94,23 @@ extern "C" __declspec(dllexport) DWORD WINAPI RasGetConnectStatusA(HANDLE connec
         return InvalidSize;
     const std::string played = playedCase();
     const INT_PTR handle = reinterpret_cast<INT_PTR>(connection);
-    if (handle < 1 || handle > 2)
+    if (handle != firstHandle(played) && !(played == "second" && handle == 2))
         return InvalidHandle;
-    const bool connected = played == "connected" || (played == "second" && handle == 2);
-    status->state = connected ? ras::Connected : Authenticate;
+    status->state = isConnected(played, handle) ? ras::Connected : Authenticate;
+    return 0;
+}
+
+extern "C" __declspec(dllexport) DWORD WINAPI RasGetConnectionStatistics(HANDLE connection, ras::Statistics *statistics)
+{
+    if (!statistics || statistics->size != sizeof(ras::Statistics))
+        return InvalidSize;
+    if (!isConnected(playedCase(), reinterpret_cast<INT_PTR>(connection)))
+        return InvalidHandle;
+    unsigned long received = 0, sent = 0;
+    if (std::sscanf(variable("FAKE_RAS_BYTES").c_str(), "%lu %lu", &received, &sent) != 2)
+        return CannotInit;
+    statistics->bytesReceived = received;
+    statistics->bytesSent = sent;
     return 0;
 }
 

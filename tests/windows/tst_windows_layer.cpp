@@ -127,6 +127,50 @@ void announcements()
     }
 }
 
+// The bytes the first connection carried, asked with its state: the service's
+// 32-bit counts carried on upward past 4 GiB, none for a second the service
+// does not answer, and another link for another connection or cleared counts.
+void traffic()
+{
+    LinkProbe &probe = platformLinkProbe();
+    constexpr std::uint64_t wrap = std::uint64_t(1) << 32;
+    const struct {
+        const char *played;
+        const char *bytes;
+        bool given;
+        std::uint64_t received, sent;
+        bool sameLink;
+        const char *what;
+    } cases[] = {
+        {"none", "5 5", false, 0, 0, false, "no connection: none"},
+        {"dialling", "5 5", false, 0, 0, false, "a connection being dialled: none"},
+        {"connected", "1000 200", true, 1000, 200, false, "up: its counts"},
+        {"connected", "2000000000 2000000000", true, 2000000000, 2000000000, true, "bytes grow: the same link"},
+        {"connected", "4000000000 4000000000", true, 4000000000, 4000000000, true, "near 4 GiB: the same link"},
+        {"connected", "300 4294967295", true, wrap + 300, 4294967295, true, "received wraps: carried on upward"},
+        {"connected", "failing", false, 0, 0, false, "the statistics failing: none, not the last counts"},
+        {"connected", "900 7000", true, wrap + 900, wrap + 7000, true, "answered again: on from the last; sent wraps"},
+        {"redialled", "40 10", true, 40, 10, false, "another connection: another link, from its counts"},
+        {"redialled", "20 10", true, 20, 10, false, "its counts cleared: another link, from its counts"},
+        {"none", "20 10", false, 0, 0, false, "it went: none"},
+        {"redialled", "60 30", true, 60, 30, false, "the same handle after it went: another link"},
+        {"failing", "60 30", false, 0, 0, false, "the service failing: none"},
+    };
+    std::int64_t lastLink = 0;
+    for (const auto &c : cases) {
+        SetEnvironmentVariableA("FAKE_RAS_CASE", c.played);
+        SetEnvironmentVariableA("FAKE_RAS_BYTES", c.bytes);
+        probe.firstLinkState();
+        const auto carried = probe.firstLinkTraffic();
+        const bool holds = !c.given ? !carried
+                                    : carried && carried->received == c.received && carried->sent == c.sent
+                && (carried->link == lastLink) == c.sameLink;
+        if (carried)
+            lastLink = carried->link;
+        check(holds, std::string("traffic, ") + c.what);
+    }
+}
+
 // A service that takes no event: the probe gives none, and still answers.
 // The probe asks the service once for the program's life, hence a process of
 // its own.
@@ -227,6 +271,7 @@ int main(int argc, char **argv)
         startupEntry();
         probe();
         announcements();
+        traffic();
         identity();
         taskbar();
         runningTime();

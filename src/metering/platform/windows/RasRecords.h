@@ -29,6 +29,28 @@ struct Status {
 };
 static_assert(sizeof(Status) == 160, "RASCONNSTATUSA of Windows NT 4");
 
+// What the service counts for a connection since it was made (RAS_STATS):
+// bytes and frames each way, errors, speed and time. The counts are 32 bits
+// wide and wrap past 4 GiB.
+struct Statistics {
+    DWORD size;
+    DWORD bytesSent;
+    DWORD bytesReceived;
+    DWORD framesSent;
+    DWORD framesReceived;
+    DWORD crcErrors;
+    DWORD timeoutErrors;
+    DWORD alignmentErrors;
+    DWORD hardwareOverrunErrors;
+    DWORD framingErrors;
+    DWORD bufferOverrunErrors;
+    DWORD compressionRatioIn;
+    DWORD compressionRatioOut;
+    DWORD bitsPerSecond;
+    DWORD connectedMilliseconds;
+};
+static_assert(sizeof(Statistics) == 60, "RAS_STATS");
+
 constexpr int Records = 256;
 constexpr DWORD Connected = 0x2000; // RASCS_Connected
 // What sets the event given to the service: a connection made, a connection
@@ -39,6 +61,7 @@ constexpr DWORD ConnectionEnded = 0x2;
 
 using EnumConnections = DWORD(WINAPI *)(Connection *, DWORD *size, DWORD *count);
 using GetConnectStatus = DWORD(WINAPI *)(HANDLE, Status *);
+using GetConnectionStatistics = DWORD(WINAPI *)(HANDLE, Statistics *);
 // INVALID_HANDLE_VALUE as the connection: every connection of this machine.
 using ConnectionNotification = DWORD(WINAPI *)(HANDLE connection, HANDLE event, DWORD flags);
 
