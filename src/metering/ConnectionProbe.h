@@ -8,10 +8,10 @@
 
 #include <functional>
 
-// Whether a dial-up connection is up, as the meter asks it several times a
-// second. A probe that cannot ask the system counts as not connected; the user is
-// told ("ERREUR") once when it starts failing, and again only after it has
-// worked in between.
+// Whether a dial-up connection is up, as the meter asks it at each tick. A
+// probe that cannot ask the system counts as not connected; the user is told
+// ("ERREUR") once when it starts failing, and again only after it has worked
+// in between.
 class ConnectionProbe {
 public:
     explicit ConnectionProbe(LinkProbe &probe);

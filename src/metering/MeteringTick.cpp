@@ -10,7 +10,7 @@ MeteringTick::MeteringTick(Meter &meter)
 {
 }
 
-void MeteringTick::onTick()
+void MeteringTick::onTick(Cause cause)
 {
     // One look at the link per second: every step of the tick works from the
     // same answer, so a link that drops in the middle of a tick cannot be counted
@@ -22,7 +22,7 @@ void MeteringTick::onTick()
         countedUpTo_.reset();
         trafficCounted_.reset();
     }
-    const qint64 toCount = connected ? secondsToCount() : 0;
+    const qint64 toCount = connected ? secondsToCount(cause) : 0;
     qint64 countAfterDateCheck = toCount;
     Traffic bytes = connected || wasConnected ? trafficSinceLastTick(probe.traffic()) : Traffic{};
     // The first tick of a new date takes the new day or month, connected or
@@ -69,15 +69,18 @@ void MeteringTick::onTick()
     meter_.endTick(connected);
 }
 
-qint64 MeteringTick::secondsToCount()
+qint64 MeteringTick::secondsToCount(Cause cause)
 {
     const qint64 now = meter_.services().clock.runningMilliseconds();
-    // The tick that finds the link up counts the second that begins with it;
-    // each later one counts up to the second that begins with it, and the tick
-    // that finds the link down counts none: so a connection lasts as long as its
-    // journal lines are apart.
+    // The tick that finds the link up counts one second, and the tick that
+    // finds it down counts none, so that a connection counts its length to
+    // the nearest second. A heartbeat's tick finds the link half a second
+    // after it came up, on average: its second is the one beginning with it,
+    // and the later ticks fall on the edges of the seconds. An event's tick
+    // finds it at its first instant: its second is the one around it, and the
+    // later ticks, half a second off, fall in the middle of the seconds.
     if (!countedUpTo_) {
-        countedUpTo_ = now;
+        countedUpTo_ = cause == Cause::Event ? now + 500 : now;
         return 1;
     }
     // To the nearest second, so that a timer that comes a little early or late

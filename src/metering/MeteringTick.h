@@ -30,16 +30,23 @@ public:
     // cut loses at most this many seconds.
     static constexpr int SaveEverySeconds = 60;
 
+    // What brought the tick: the one-second heartbeat, or an event of its own
+    // (the link's announcement, the run's start, a change of the options).
+    // A link an event's tick finds up came up at that instant, as far as the
+    // meter can tell, and the heartbeat then ticks half a second off its
+    // seconds' edges.
+    enum class Cause { Heartbeat, Event };
+
     explicit MeteringTick(Meter &meter);
 
-    void onTick();
+    void onTick(Cause cause = Cause::Heartbeat);
 
 private:
     void connectionBegan();
     void connectionEnded();
     // The whole seconds of running time since the last second counted; the part
     // of a second left over is counted by a later tick.
-    qint64 secondsToCount();
+    qint64 secondsToCount(Cause cause);
     void countConnectedSeconds(qint64 seconds);
     void checkPackage(qint64 monthBefore);
     // What the link carried since the last tick, as its counters now stand.

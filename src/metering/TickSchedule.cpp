@@ -8,13 +8,17 @@
 #include "system/DateAlarm.h"
 #include "system/WaitableNotifier.h"
 
+namespace {
+constexpr int Second = 1000;
+} // namespace
+
 TickSchedule::TickSchedule(Meter &meter, MeteringTick &tick, DateAlarm &alarm)
     : meter_(meter)
     , tick_(tick)
     , alarm_(alarm)
 {
     heartbeat_.setTimerType(Qt::PreciseTimer);
-    heartbeat_.setInterval(1000);
+    heartbeat_.setInterval(Second);
     connect(&heartbeat_, &QTimer::timeout, this, &TickSchedule::tick);
     soon_.setSingleShot(true);
     soon_.setInterval(0);
@@ -45,16 +49,24 @@ void TickSchedule::wake()
 void TickSchedule::tick()
 {
     soon_.stop();
+    const bool event = !heartbeat_.isActive();
     ticking_ = true;
-    tick_.onTick();
+    tick_.onTick(event ? MeteringTick::Cause::Event : MeteringTick::Cause::Heartbeat);
     ticking_ = false;
     listenToLinks();
     const bool sleep = maySleep();
     links_->setEnabled(sleep);
-    if (sleep)
+    if (sleep) {
         heartbeat_.stop();
-    else if (!heartbeat_.isActive())
-        heartbeat_.start();
+    } else if (!heartbeat_.isActive()) {
+        // A link found up by an event's tick was counted from that instant:
+        // the next tick comes a second and a half later, and the ticks then
+        // stand half a second off its seconds' edges, where one a little early
+        // or late counts the same.
+        heartbeat_.start(meter_.linkUp() ? Second + Second / 2 : Second);
+    } else if (heartbeat_.interval() != Second) {
+        heartbeat_.start(Second);
+    }
 }
 
 bool TickSchedule::maySleep()

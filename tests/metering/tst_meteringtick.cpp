@@ -56,7 +56,10 @@ private slots:
     void countersSavedDuringALongConnection();
     void lateTicksCountEverySecondOnce_data();
     void lateTicksCountEverySecondOnce();
+    void unevenTimerCountsOneSecondATick_data();
     void unevenTimerCountsOneSecondATick();
+    void anAnnouncedConnectionCountsItsLengthToTheNearestSecond_data();
+    void anAnnouncedConnectionCountsItsLengthToTheNearestSecond();
     void dateAndTimeChangesAddNothing_data();
     void dateAndTimeChangesAddNothing();
     void popUpMarksPassedByALateTick_data();
@@ -326,18 +329,62 @@ void TestMeteringTick::lateTicksCountEverySecondOnce()
              qPrintable(lines.at(1)));
 }
 
+void TestMeteringTick::unevenTimerCountsOneSecondATick_data()
+{
+    QTest::addColumn<MeteringTick::Cause>("cause");
+    QTest::addColumn<int>("firstInterval");
+    QTest::addRow("the heartbeat finds the link") << MeteringTick::Cause::Heartbeat << 1000;
+    // The heartbeat then ticks half a second off the seconds' edges.
+    QTest::addRow("the link's announcement") << MeteringTick::Cause::Event << 1500;
+}
+
 void TestMeteringTick::unevenTimerCountsOneSecondATick()
 {
     // Timers may come a few percent early or late, to save wake-ups: each tick
     // still counts one second, never none then two.
+    QFETCH(MeteringTick::Cause, cause);
+    QFETCH(int, firstInterval);
     StartedMeter m;
     m.linkUp();
-    m.tick.onTick();
+    m.tick.onTick(cause);
+    m.clock.advanceMilliseconds(firstInterval - 1000);
     for (int i = 1; i <= 100; ++i) {
         m.clock.advanceMilliseconds(i % 2 ? 960 : 1040);
         m.tick.onTick();
         QCOMPARE(m.meter.connectionDuration().value_or(-1), i + 1);
     }
+}
+
+void TestMeteringTick::anAnnouncedConnectionCountsItsLengthToTheNearestSecond_data()
+{
+    QTest::addColumn<int>("lengthMs");
+    QTest::addColumn<int>("counted");
+    QTest::addRow("a minute, and a few milliseconds") << 60005 << 60;
+    QTest::addRow("60.4 s") << 60400 << 60;
+    QTest::addRow("60.6 s") << 60600 << 61;
+    QTest::addRow("shorter than a second: its first second") << 300 << 1;
+}
+
+void TestMeteringTick::anAnnouncedConnectionCountsItsLengthToTheNearestSecond()
+{
+    // Counted from the link's first instant, with the ticks where the
+    // schedule puts them: at once, then a second and a half later, then every
+    // second. Counting the second that begins at each tick would count one
+    // second too many for a connection of whole seconds.
+    QFETCH(int, lengthMs);
+    QFETCH(int, counted);
+    StartedMeter m;
+    m.linkUp();
+    m.tick.onTick(MeteringTick::Cause::Event);
+    int at = 1500;
+    for (; at < lengthMs; at += 1000) {
+        m.clock.advanceMilliseconds(at == 1500 ? 1500 : 1000);
+        m.tick.onTick();
+    }
+    m.linkDown();
+    m.clock.advanceMilliseconds(at == 1500 ? 1500 : 1000);
+    m.tick.onTick();
+    QCOMPARE(m.meter.connectionDuration().value_or(-1), counted);
 }
 
 void TestMeteringTick::dateAndTimeChangesAddNothing_data()
