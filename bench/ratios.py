@@ -176,6 +176,27 @@ def startup_times(tree, link, runs=5):
     return statistics.median(meter), statistics.median(floor)
 
 
+def pooled_threads(pid):
+    count = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/comm") as comm:
+                count += comm.read().strip() == "Thread (pooled)"
+        except FileNotFoundError:
+            pass
+    return count
+
+
+def settle(processes, timeout=60):
+    """Waits until the processes hold no thread of Qt's pool. The pool draws
+    the first paint and lets its threads go 30 s later; the figures are summed
+    over the threads alive, so one that ended inside the window measured would
+    take its own figures with it (and could make them negative)."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline and any(pooled_threads(p.pid) for p in processes):
+        time.sleep(0.5)
+
+
 def cost(tree, link, seconds, connected=True):
     """CPU seconds per hour, wake-ups per minute and peak RSS of the meter and the
     floor, running side by side for `seconds`, with the link up or down."""
@@ -185,6 +206,7 @@ def cost(tree, link, seconds, connected=True):
     meter = start_meter(tree, home)
     floor = start_floor(tree, os.path.join(home, "floor-tick"))
     time.sleep(5)  # both loaded
+    settle((meter, floor))
     before = [process_figures(p.pid) for p in (meter, floor)]
     started = time.monotonic()
     time.sleep(seconds)
