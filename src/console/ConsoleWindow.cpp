@@ -69,16 +69,13 @@ ConsoleWindow::ConsoleWindow(QWidget *parent)
         skin->setAutoFillBackground(false);
         skin->setPixmap(QPixmap::fromImage(seeThroughSkin(box, outline)));
     }
-    if (cutByWindowSystem) {
-        // The windowing system cuts the window to its outline. A widget mask
-        // would also clip each repaint of the figures to this many-sided
-        // region, which costs more than painting them.
-        create();
-        windowHandle()->setMask(outline);
-    } else {
-        // Elsewhere the widget's own mask keeps the red from being painted.
-        setMask(outline);
-    }
+    // The windowing system cuts the window to its outline; a Wayland compositor
+    // takes it as the input region, so a click on a see-through corner reaches
+    // what lies beneath. A widget mask would also clip each repaint of the
+    // figures to this many-sided region, which costs more than painting them:
+    // where the red is not cut away it is transparent already.
+    create();
+    windowHandle()->setMask(outline);
 
     surface_ = mouseSurface();
     surface_->installEventFilter(this);
