@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <ctime>
 
 #include <poll.h>
 #include <unistd.h>
@@ -19,9 +20,15 @@ class TestZoneWatch : public QObject {
 private slots:
     void ringsForTheZoneFileOnly_data();
     void ringsForTheZoneFileOnly();
+    void localTimeFollowsTheZoneFile_data();
+    void localTimeFollowsTheZoneFile();
+    void cleanup();
 
 private:
     QTemporaryDir folder_;
+    const QByteArray tzAtStart_ = qgetenv("TZ");
+    const bool tzSetAtStart_ = qEnvironmentVariableIsSet("TZ");
+    void startWith(const QString &start);
     QString path(const QString &name) const { return folder_.filePath(name); }
     // Does to the folder what a change of time zone, or other work in /etc, does.
     void act(const QString &action);
@@ -71,10 +78,8 @@ void TestZoneWatch::ringsForTheZoneFileOnly_data()
         << "link" << QStringList{"neighbour", "quiet", "neighbour", "quiet", "replace link", "ring"};
 }
 
-void TestZoneWatch::ringsForTheZoneFileOnly()
+void TestZoneWatch::startWith(const QString &start)
 {
-    QFETCH(QString, start);
-    QFETCH(QStringList, steps);
     QVERIFY(folder_.isValid());
     for (const QString &name : QDir(folder_.path()).entryList(QDir::Files | QDir::System | QDir::Hidden))
         QFile::remove(path(name));
@@ -82,6 +87,24 @@ void TestZoneWatch::ringsForTheZoneFileOnly()
         act(QStringLiteral("make link"));
     else if (start == QLatin1String("file"))
         QVERIFY(QFile(path(QStringLiteral("localtime"))).open(QIODevice::WriteOnly));
+}
+
+void TestZoneWatch::cleanup()
+{
+    if (tzSetAtStart_)
+        qputenv("TZ", tzAtStart_);
+    else
+        qunsetenv("TZ");
+    tzset();
+}
+
+void TestZoneWatch::ringsForTheZoneFileOnly()
+{
+    QFETCH(QString, start);
+    QFETCH(QStringList, steps);
+    startWith(start);
+    if (QTest::currentTestFailed())
+        return;
 
     const auto alarm = makeWallClockAlarmWatching(QFile::encodeName(path(QStringLiteral("localtime"))).toStdString());
     QVERIFY(alarm->set(QDateTime::currentDateTime().addDays(1).toMSecsSinceEpoch()));
@@ -102,6 +125,45 @@ void TestZoneWatch::ringsForTheZoneFileOnly()
         }
         QVERIFY2(poll(&signalled, 1, 0) == 0, qPrintable(QStringLiteral("still signalled after ") + steps[i]));
     }
+}
+
+// Where TZ is unset, the alarm has the C library read the zone file once, and
+// again when it changes; a TZ the user set is left alone.
+void TestZoneWatch::localTimeFollowsTheZoneFile_data()
+{
+    QTest::addColumn<QByteArray>("tz");
+    QTest::addColumn<int>("offsetBefore");
+    QTest::addColumn<int>("offsetAfter");
+    // Offsets in January: Paris is an hour ahead of UTC, Tokyo nine.
+    QTest::addRow("TZ unset") << QByteArray() << 3600 << 9 * 3600;
+    QTest::addRow("TZ set by the user") << QByteArray("UTC0") << 0 << 0;
+}
+
+void TestZoneWatch::localTimeFollowsTheZoneFile()
+{
+    QFETCH(QByteArray, tz);
+    QFETCH(int, offsetBefore);
+    QFETCH(int, offsetAfter);
+    const auto offset = [] { return QDateTime(QDate(2026, 1, 15), QTime(12, 0)).offsetFromUtc(); };
+    if (tz.isEmpty())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", tz);
+    tzset();
+    startWith(QStringLiteral("link"));
+    if (QTest::currentTestFailed())
+        return;
+
+    const QByteArray zoneFile = QFile::encodeName(path(QStringLiteral("localtime")));
+    const auto alarm = makeWallClockAlarmWatching(zoneFile.toStdString(), LocalZone::ReadOnChange);
+    QCOMPARE(qgetenv("TZ"), tz.isEmpty() ? ':' + zoneFile : tz);
+    QCOMPARE(offset(), offsetBefore);
+    act(QStringLiteral("replace link"));
+    pollfd signalled{int(alarm->waitable().handle), POLLIN, 0};
+    QVERIFY(poll(&signalled, 1, 10000) == 1);
+    QVERIFY(alarm->acknowledge());
+    QCOMPARE(offset(), offsetAfter);
+    QCOMPARE(qgetenv("TZ"), tz.isEmpty() ? ':' + zoneFile : tz);
 }
 
 QTEST_GUILESS_MAIN(TestZoneWatch)

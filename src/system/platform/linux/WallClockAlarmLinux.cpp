@@ -2,7 +2,9 @@
 #include "WallClockAlarmLinux.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -31,9 +33,18 @@ constexpr std::uint32_t ZoneFileArrivals = IN_CREATE | IN_MOVED_TO;
 // watched for one to appear.
 class LinuxWallClockAlarm final : public WallClockAlarm {
 public:
-    explicit LinuxWallClockAlarm(std::string zoneFile)
+    LinuxWallClockAlarm(std::string zoneFile, LocalZone localZone)
         : zoneFile_(std::move(zoneFile))
     {
+        // Where TZ is unset, the C library looks at the zone file again at
+        // every local time it works out: a walk of the file system at every
+        // tick. Named in TZ, the file is read once, and read again below when
+        // the watch tells it changed.
+        if (localZone == LocalZone::ReadOnChange && !std::getenv("TZ")) {
+            namedZone_ = ":" + zoneFile_;
+            setenv("TZ", namedZone_.c_str(), 1);
+            tzset();
+        }
         const std::size_t slash = zoneFile_.rfind('/');
         zoneFolder_ = slash == 0 ? "/" : zoneFile_.substr(0, slash);
         zoneName_ = zoneFile_.substr(slash + 1);
@@ -144,7 +155,20 @@ private:
             changed = true;
             watchZone();
         }
+        if (changed && !namedZone_.empty())
+            readLocalZoneAgain();
         return changed;
+    }
+
+    // The C library reads a zone again only for a TZ other than the last one
+    // it read: it is given UTC for a moment. Both values replace the one in
+    // the environment, which other threads may be reading, in place.
+    void readLocalZoneAgain()
+    {
+        setenv("TZ", "UTC0", 1);
+        tzset();
+        setenv("TZ", namedZone_.c_str(), 1);
+        tzset();
     }
 
     // Reads every event waiting; true when one was about the zone file.
@@ -181,6 +205,8 @@ private:
     std::string zoneFile_;
     std::string zoneFolder_;
     std::string zoneName_;
+    // What TZ was set to, to name the zone file; empty when TZ is left alone.
+    std::string namedZone_;
     int timer_ = -1;
     int zone_ = -1;
     int fileWatch_ = -1;
@@ -190,12 +216,12 @@ private:
 
 } // namespace
 
-std::unique_ptr<WallClockAlarm> makeWallClockAlarmWatching(const std::string &zoneFile)
+std::unique_ptr<WallClockAlarm> makeWallClockAlarmWatching(const std::string &zoneFile, LocalZone localZone)
 {
-    return std::make_unique<LinuxWallClockAlarm>(zoneFile);
+    return std::make_unique<LinuxWallClockAlarm>(zoneFile, localZone);
 }
 
 std::unique_ptr<WallClockAlarm> makePlatformWallClockAlarm()
 {
-    return makeWallClockAlarmWatching("/etc/localtime");
+    return makeWallClockAlarmWatching("/etc/localtime", LocalZone::ReadOnChange);
 }
