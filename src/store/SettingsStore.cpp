@@ -111,10 +111,12 @@ QString SettingsStore::KeyCopy::value(int hkey, const QString &path, const QStri
     const auto name = RegistryName::parse(rootPrefix(hkey) + path);
     if (!name || !holds(*name))
         return store_.value(hkey, path, fallback);
-    // A value the copy lacks is asked of the store: a copy cut short by a busy
-    // store then costs more reads, never a figure.
     const auto copied = values_.constFind(pendingKey(*name));
-    return copied != values_.constEnd() ? *copied : store_.value(hkey, path, fallback);
+    if (copied != values_.constEnd())
+        return *copied;
+    // A value a whole copy lacks was missing. One a copy cut short by a busy
+    // store lacks is asked of the store: that costs more reads, never a figure.
+    return complete_ ? fallback : store_.value(hkey, path, fallback);
 }
 
 SettingsStore::KeyCopy SettingsStore::copyOfKey(int hkey, const QString &key) const
@@ -124,7 +126,7 @@ SettingsStore::KeyCopy SettingsStore::copyOfKey(int hkey, const QString &key) co
     KeyCopy copy(*this, name ? name->root : -1, name ? foldName(name->key) : QString());
     if (!name)
         return copy;
-    for (const StoreBackend::Value &value : backend_.list(name->root, name->key.toStdString())) {
+    for (const StoreBackend::Value &value : backend_.list(name->root, name->key.toStdString(), &copy.complete_)) {
         const RegistryName stored{value.root, QString::fromStdString(value.key), QString::fromStdString(value.name)};
         copy.values_.insert(pendingKey(stored), QString::fromStdString(value.text));
     }

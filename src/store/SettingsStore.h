@@ -46,8 +46,8 @@ public:
 
     // Every value of a key and of its subkeys, read at once, for a caller that
     // reads many of them: one look-up in the backend instead of one per value.
-    // Reads outside the key, and of values the copy lacks, go to the store.
-    // Changes made after it was taken to values it holds are not seen.
+    // It reads as the store did when it was taken. Reads outside the key go to
+    // the store, and so do reads of values a copy cut short (a busy store) lacks.
     class KeyCopy {
     public:
         QString value(int hkey, const QString &path, const QString &fallback = ErrorText) const;
@@ -62,6 +62,8 @@ public:
         QString foldedKey_;
         // Texts by the names pendingKey() gives.
         QHash<QString, QString> values_;
+        // Whether values_ holds every value the key held.
+        bool complete_ = false;
     };
     KeyCopy copyOfKey(int hkey, const QString &key) const;
 

@@ -732,14 +732,16 @@ std::optional<long long> SqliteStoreBackend::changeCount()
     return sqlite3_column_int64(version.handle(), 0);
 }
 
-std::vector<StoreBackend::Value> SqliteStoreBackend::list(int root, const std::string &key)
+std::vector<StoreBackend::Value> SqliteStoreBackend::list(int root, const std::string &key, bool *complete)
 {
     std::vector<Value> values;
+    if (complete)
+        *complete = false;
     if (!db_ || !isRoot(root))
         return values;
     const std::string folded = fold(key);
     const auto below = subkeyRange(folded);
-    readUnlessLocked([&] {
+    const int rc = readUnlessLocked([&] {
         values.clear();
         Statement select(prepared("SELECT v.root, COALESCE(k.path, v.key), v.name, v.text FROM vals v "
                                   "LEFT JOIN keys k ON k.root = v.root AND k.folded = v.key "
@@ -751,5 +753,7 @@ std::vector<StoreBackend::Value> SqliteStoreBackend::list(int root, const std::s
             values.push_back({select.integer(0), select.text(1), select.text(2), select.text(3)});
         return outcomeOf(db_, step);
     });
+    if (complete)
+        *complete = rc == SQLITE_DONE;
     return values;
 }

@@ -71,7 +71,7 @@ public:
     bool removeKey(int root, const std::string &key, std::string *error) override;
     bool keyExists(int root, const std::string &key) override;
     std::optional<long long> changeCount() override;
-    std::vector<Value> list(int root, const std::string &key) override;
+    std::vector<Value> list(int root, const std::string &key, bool *complete = nullptr) override;
 
 private:
     // Refused: a file this code must leave alone (another program's, or a

@@ -76,6 +76,8 @@ public:
     virtual std::optional<long long> changeCount() { return std::nullopt; }
 
     // Every value in the key and below it (key empty: the whole root), sorted by
-    // key path and name without regard to case.
-    virtual std::vector<Value> list(int root, const std::string &key) = 0;
+    // key path and name without regard to case. `complete`, when given, is set
+    // to whether the list holds every value stored there: false when the store
+    // could not be read in full, or the backend cannot tell.
+    virtual std::vector<Value> list(int root, const std::string &key, bool *complete = nullptr) = 0;
 };

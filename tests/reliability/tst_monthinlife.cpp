@@ -120,7 +120,10 @@ public:
         return !survives() || (accepts(error) && store.removeKey(root, key, error));
     }
     bool keyExists(int root, const std::string &key) override { return store.keyExists(root, key); }
-    std::vector<Value> list(int root, const std::string &key) override { return store.list(root, key); }
+    std::vector<Value> list(int root, const std::string &key, bool *complete = nullptr) override
+    {
+        return store.list(root, key, complete);
+    }
     bool hasTransactions() const override { return transactions_; }
     bool begin() override { return dead || !transactions_ || store.begin(); }
     bool commit() override { return dead || !transactions_ || store.commit(); }

@@ -526,8 +526,8 @@ void TestSettingsStore::aKeyCopyReadsAsTheStoreDid()
     QCOMPARE(copy.value(HKLM, kVariables + "ÉTÉ\\août"), QStringLiteral("02:00:00"));
     QCOMPARE(copy.value(HKLM, kVariables + "Empty", "none"), QString());
     QCOMPARE(copy.value(HKLM, kVariables + "Missing", "none"), QStringLiteral("none"));
-    // What the copy lacks, the store answers.
-    QCOMPARE(copy.value(HKLM, kVariables + "Later"), QStringLiteral("1"));
+    // A whole copy reads as the store did: what came later is not in it.
+    QCOMPARE(copy.value(HKLM, kVariables + "Later", "none"), QStringLiteral("none"));
     // Outside the key, and under another root, the store answers.
     QCOMPARE(copy.value(HKLM, kOptions + "Top"), QStringLiteral("0"));
     QCOMPARE(copy.value(1, kVariables + "Total"), QStringLiteral("Erreur"));
@@ -535,7 +535,8 @@ void TestSettingsStore::aKeyCopyReadsAsTheStoreDid()
 
     // A key named without a root copies nothing: reads go to the store.
     QCOMPARE(store.copyOfKey(9, kVariables).value(HKLM, kVariables + "Jour"), QStringLiteral("00:10:00"));
-    // Nor does a listing that fails: no figure is lost.
+    // Nor does a listing that fails: what the copy lacks, the store answers, and
+    // no figure is lost.
     refusing.failLists = true;
     const SettingsStore::KeyCopy cutShort = store.copyOfKey(HKLM, kVariables);
     QCOMPARE(cutShort.value(HKLM, kVariables + "Été\\Août"), QStringLiteral("02:00:00"));

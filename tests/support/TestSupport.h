@@ -87,9 +87,13 @@ public:
         return refused(error, {}) && inner_.removeKey(root, key, error);
     }
     bool keyExists(int root, const std::string &key) override { return inner_.keyExists(root, key); }
-    std::vector<Value> list(int root, const std::string &key) override
+    std::vector<Value> list(int root, const std::string &key, bool *complete = nullptr) override
     {
-        return failLists ? std::vector<Value>{} : inner_.list(root, key);
+        if (!failLists)
+            return inner_.list(root, key, complete);
+        if (complete)
+            *complete = false;
+        return {};
     }
 
     bool refuse = false;

@@ -199,8 +199,11 @@ bool RegistryStoreBackend::keyExists(int root, const std::string &key)
     return static_cast<bool>(Key(root, key, KEY_READ));
 }
 
-std::vector<StoreBackend::Value> RegistryStoreBackend::list(int root, const std::string &key)
+std::vector<StoreBackend::Value> RegistryStoreBackend::list(int root, const std::string &key, bool *complete)
 {
+    // A key that cannot be opened is passed over: the list never claims to be whole.
+    if (complete)
+        *complete = false;
     std::vector<Value> values;
     if (!rootKey(root))
         return values;

@@ -21,5 +21,5 @@ public:
     bool removeValue(int root, const std::string &key, const std::string &name, std::string *error) override;
     bool removeKey(int root, const std::string &key, std::string *error) override;
     bool keyExists(int root, const std::string &key) override;
-    std::vector<Value> list(int root, const std::string &key) override;
+    std::vector<Value> list(int root, const std::string &key, bool *complete = nullptr) override;
 };
