@@ -36,15 +36,6 @@ public:
     LinuxWallClockAlarm(std::string zoneFile, LocalZone localZone)
         : zoneFile_(std::move(zoneFile))
     {
-        // Where TZ is unset, the C library looks at the zone file again at
-        // every local time it works out: a walk of the file system at every
-        // tick. Named in TZ, the file is read once, and read again below when
-        // the watch tells it changed.
-        if (localZone == LocalZone::ReadOnChange && !std::getenv("TZ")) {
-            namedZone_ = ":" + zoneFile_;
-            setenv("TZ", namedZone_.c_str(), 1);
-            tzset();
-        }
         const std::size_t slash = zoneFile_.rfind('/');
         zoneFolder_ = slash == 0 ? "/" : zoneFile_.substr(0, slash);
         zoneName_ = zoneFile_.substr(slash + 1);
@@ -61,6 +52,17 @@ public:
             event.data.fd = fd;
             if (fd >= 0 && both_ >= 0)
                 epoll_ctl(both_, EPOLL_CTL_ADD, fd, &event);
+        }
+        // Where TZ is unset, the C library looks at the zone file again at
+        // every local time it works out: a walk of the file system at every
+        // tick. Named in TZ, the file is read once, and read again below when
+        // the watch tells it changed. Without a watch that rings, the library
+        // is left to look.
+        if (localZone == LocalZone::ReadOnChange && zone_ >= 0 && waitable().kind != Waitable::Kind::None
+            && !std::getenv("TZ")) {
+            namedZone_ = ":" + zoneFile_;
+            setenv("TZ", namedZone_.c_str(), 1);
+            tzset();
         }
     }
     ~LinuxWallClockAlarm() override
