@@ -68,6 +68,7 @@ ConsoleWindow::ConsoleWindow(QWidget *parent)
         setAttribute(Qt::WA_TranslucentBackground);
         skin->setAutoFillBackground(false);
         skin->setPixmap(QPixmap::fromImage(seeThroughSkin(box, outline)));
+        skin->setAlignment(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignTop);
     }
     // The windowing system cuts the window to its outline; a Wayland compositor
     // takes it as the input region, so a click on a see-through corner reaches

@@ -29,7 +29,12 @@ QImage skinBox(const QImage &skin, const QSize &box)
 
 QImage seeThroughSkin(const QImage &box, const QRegion &outline)
 {
-    QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
+    // Only as far as the outline reaches: beyond it every pixel would be
+    // transparent, and the picture is kept for as long as the console lives.
+    const QRect reach = outline.boundingRect() & box.rect();
+    if (reach.isEmpty())
+        return {};
+    QImage image(QSize(reach.right() + 1, reach.bottom() + 1), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setClipRegion(outline);

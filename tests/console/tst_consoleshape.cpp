@@ -92,10 +92,12 @@ void TestConsoleShape::realSkin()
 
     // Drawn where a compositor shows transparent pixels: the outline's pixels
     // as they are, nothing elsewhere, so no red shows around the console.
+    // It ends where the outline ends: the rest of the box would be transparent.
     const QImage seeThrough = seeThroughSkin(box, region);
-    QCOMPARE(seeThrough.size(), box.size());
-    for (int y = 0; y < box.height(); ++y) {
-        for (int x = 0; x < box.width(); ++x) {
+    QCOMPARE(seeThrough.size(), QSize(region.boundingRect().right() + 1, region.boundingRect().bottom() + 1));
+    QVERIFY(seeThrough.width() < box.width() && seeThrough.height() < box.height());
+    for (int y = 0; y < seeThrough.height(); ++y) {
+        for (int x = 0; x < seeThrough.width(); ++x) {
             const QRgb pixel = seeThrough.pixel(x, y);
             if (region.contains(QPoint(x, y)))
                 QCOMPARE(pixel, box.pixel(x, y));
