@@ -4,6 +4,7 @@
 #include "system/Version.h"
 
 #include <QApplication>
+#include <QThreadPool>
 
 #include <cstdio>
 #include <vector>
@@ -33,6 +34,10 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QString::fromLatin1(version::AppId));
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // The toolkit splits a fill of a hundred lines or more across a thread for
+    // each core. The meter's windows are small: one helper thread does it, and
+    // the others' stacks and allocation arenas are never made.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     MeterApplication meter;
     if (!meter.start())
         return 1;
