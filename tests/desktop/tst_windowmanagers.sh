@@ -77,11 +77,21 @@ out_of_sight() { [ "$(opacity "$1")" = 0 ] || ! viewable "$1"; }
 shown() { viewable "$1" && opaque "$1"; }
 transparent() { [ "$(opacity "$1")" = 0 ]; }
 # The colour the screen shows at that point (what the compositing manager drew).
-pixel() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | tail -n 1 | awk '{print $3}'; }
+colour() { tail -n 1 | awk '{print $3}'; }
+pixel() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | colour; }
+# The colour at that point of the desktop taken before the meter started.
+desktop_pixel() { convert "$work/$manager-desktop.png" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | colour; }
 # The screen shows, at the middle of the console's face, the colour seen there
 # while it was shown (face), or another one (gone).
 face_shown() { [ "$(pixel "$1" "$2")" = "$3" ]; }
 face_gone() { [ "$(pixel "$1" "$2")" != "$3" ]; }
+# The screen shows another colour there than the desktop did, the same twice
+# in a row (a window manager may animate the window's coming): kept in face.
+face_drawn() {
+  local first
+  first=$(pixel "$1" "$2")
+  [ "$first" != "$(desktop_pixel "$1" "$2")" ] && [ "$(pixel "$1" "$2")" = "$first" ] && face=$first
+}
 describe() {
   echo "at $(place_of "$1"), opacity $(opacity "$1"), $(xwininfo -id "$1" 2>/dev/null | awk '/Map State/{print $NF}')," \
     "stored hidden: $("$store" get "$hidden_key" 2>/dev/null)"
@@ -178,14 +188,17 @@ under_window_manager() {
   # hidden. "Montrer" brings it back in place; the next "Cacher" fades.
   home slide
   options OldHideWay=True
+  # The desktop without the console, to tell when the compositor has drawn it.
+  import -window root "$work/$manager-desktop.png"
   check "the meter starts" start_meter slide || { stop_all; return; }
   check "the user's window keeps the keyboard" [ "$(xdotool getactivewindow 2>/dev/null)" = "$(work_window)" ]
   local place face x y
   place=$(place_of "$console")
   read -r x y <<<"$place"
-  # A point of the console's plain face, left of its figures.
+  # A point of the console's plain face, left of its figures, read once the
+  # screen shows something else there than the desktop did.
   x=$((x + 18)) y=$((y + 45))
-  face=$(pixel "$x" "$y")
+  check "the screen shows the console" wait_for "$patience" face_drawn "$x" "$y"
   import -window root "$shots/$manager/slide-shown.png"
   menu "$meter_pid" Up Up Return
   check "Cacher puts the console out of sight" wait_for "$patience" out_of_sight "$console"
